@@ -1,0 +1,50 @@
+#include "apps/pedalwing/CommandLine.h"
+
+#include <charconv>
+
+namespace pedalwing {
+namespace {
+std::optional<int> ParsePositive(const std::string& text) {
+  int value = 0;
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (failure != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
+  return value;
+}
+}  // namespace
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
+  CommandLine parsed;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= arguments.size()) return std::nullopt;
+      return arguments[++i];
+    };
+    if (argument == "--help" || argument == "-h") {
+      parsed.showHelp = true;
+    } else if (argument == "--headless") {
+      parsed.headless = true;
+    } else if (argument == "--frames") {
+      const std::optional<std::string> text = value();
+      const std::optional<int> frames = text ? ParsePositive(*text) : std::nullopt;
+      if (!frames) {
+        parsed.error = "--frames takes a whole number of frames greater than 0";
+        return parsed;
+      }
+      parsed.frames = *frames;
+    } else {
+      parsed.error = "unknown option '" + argument + "' (see --help)";
+      return parsed;
+    }
+  }
+  return parsed;
+}
+
+std::string CommandLine::Usage() {
+  return "usage: pedalwing [options]\n"
+         "  --headless     run the frame loop without a window or sound device\n"
+         "  --frames N     stop after N frames\n"
+         "  -h, --help     show this help\n";
+}
+
+}  // namespace pedalwing

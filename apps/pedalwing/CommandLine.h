@@ -1,0 +1,19 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pedalwing {
+
+// What the game was asked to do on its command line.
+struct CommandLine {
+  bool showHelp = false;
+  bool headless = false;
+  int frames = -1;  // -1: run until quit
+  std::string error;  // set when the arguments could not be understood
+
+  static CommandLine Parse(const std::vector<std::string>& arguments);
+  static std::string Usage();
+};
+
+}  // namespace pedalwing
