@@ -17,12 +17,16 @@ constexpr int MAX_DESTROY_ROUNDS = 32;
 Engine::Engine() {
   if (currentEngine) throw std::logic_error("An engine is already running; only one may exist at a time");
   currentEngine = this;
+  tasks = std::make_unique<WorkerTasks>();
   scenes = std::make_unique<SceneManager>(*this);
 }
 
 Engine::~Engine() {
   scenes->UnloadAll();
   scenes.reset();
+  // Tasks still running finish, but nothing is left to apply their results to.
+  tasks.reset();
+  MainThreadQueue::Discard();
   while (!systems.empty()) systems.pop_back();
   currentEngine = nullptr;
 }
@@ -55,6 +59,11 @@ void Engine::RunFrame(float unscaledDeltaSeconds) {
   routines.ResumeEndOfFrame();
   ProcessDestroys();
   scenes->ProcessPendingLoad();
+}
+
+void Engine::CompleteWorkerTasks() {
+  tasks->WaitIdle();
+  MainThreadQueue::Drain();
 }
 
 void Engine::RunFrames(int count, float unscaledDeltaSeconds) {

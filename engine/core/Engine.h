@@ -10,6 +10,7 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorkerTasks.h"
 
 namespace engine {
 
@@ -34,6 +35,9 @@ class Engine {
   RoutineScheduler& Routines() { return routines; }
   BehaviourRegistry& Behaviours() { return behaviours; }
   TimeState& Clock() { return clock; }
+  WorkerTasks& Tasks() { return *tasks; }
+  // Headless runs and tests: waits for every worker task, then runs the completions that are due.
+  void CompleteWorkerTasks();
 
   // Systems run in the order they were added; they outlive every scene.
   template <class T, class... Args>
@@ -78,6 +82,7 @@ class Engine {
   BehaviourRegistry behaviours;
   RoutineScheduler routines;
   std::vector<std::unique_ptr<EngineSystem>> systems;
+  std::unique_ptr<WorkerTasks> tasks;
   std::unique_ptr<SceneManager> scenes;
   std::vector<Ref<SceneObject>> objectsToDestroy;
   std::vector<Ref<Component>> componentsToDestroy;

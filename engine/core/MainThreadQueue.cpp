@@ -32,6 +32,15 @@ int MainThreadQueue::Drain() {
   return static_cast<int>(batch.size());
 }
 
+void MainThreadQueue::Discard() {
+  std::vector<std::function<void()>> dropped;
+  {
+    QueueState& state = State();
+    std::lock_guard lock(state.mutex);
+    dropped.swap(state.pending);
+  }
+}
+
 bool MainThreadQueue::Empty() {
   QueueState& state = State();
   std::lock_guard lock(state.mutex);

@@ -15,6 +15,8 @@ class MainThreadQueue {
   // Returns how many items ran.
   static int Drain();
   static bool Empty();
+  // Drops what is queued without running it (an engine shutting down: nothing is left to apply it to).
+  static void Discard();
 };
 
 }  // namespace engine

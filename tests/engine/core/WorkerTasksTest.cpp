@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "engine/core/WorkerTasks.h"
+#include "tests/support/HeadlessFixture.h"
+
+namespace {
+
+class WorkerTasksTest : public testing_support::HeadlessFixture {};
+
+TEST_F(WorkerTasksTest, CompletionsRunOnTheMainThreadInFinishingOrderDuringTheNextFrame) {
+  const std::thread::id mainThread = std::this_thread::get_id();
+  std::vector<int> applied;
+  std::atomic<int> release{0};
+  // Task 0 waits until task 1 has finished, so it finishes second.
+  for (int i = 0; i < 2; ++i) {
+    engine->Tasks().Run<int>(
+        [i, &release] {
+          if (i == 0) {
+            while (release.load() == 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
+          } else {
+            release = 1;
+          }
+          return i * 10;
+        },
+        [&, mainThread](int result) {
+          EXPECT_EQ(std::this_thread::get_id(), mainThread);
+          applied.push_back(result);
+        });
+  }
+  engine->Tasks().WaitIdle();
+  EXPECT_TRUE(applied.empty()) << "nothing is applied outside a frame";
+  StepFrames(1);
+  EXPECT_EQ(applied, (std::vector<int>{10, 0}));
+}
+
+TEST_F(WorkerTasksTest, WorkReadsItsOwnCopies) {
+  std::vector<float> source{1, 2, 3};
+  float sum = 0;
+  engine->Tasks().Run<float>(
+      [copy = source] {
+        float total = 0;
+        for (float v : copy) total += v;
+        return total;
+      },
+      [&](float total) { sum = total; });
+  source.clear();  // the main thread goes on changing its data
+  engine->CompleteWorkerTasks();
+  EXPECT_FLOAT_EQ(sum, 6.0f);
+}
+
+TEST(WorkerTasksShutdownTest, AnEngineGoingAwayWaitsForRunningTasksAndDropsTheirCompletions) {
+  bool applied = false;
+  std::atomic<bool> finished{false};
+  {
+    engine::Engine engine;
+    engine.Tasks().Run<int>(
+        [&] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          finished = true;
+          return 1;
+        },
+        [&](int) { applied = true; });
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_FALSE(applied);
+  EXPECT_TRUE(engine::MainThreadQueue::Empty());
+}
+
+}  // namespace
