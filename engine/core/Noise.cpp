@@ -1,7 +1,9 @@
 #include "engine/core/Noise.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -29,17 +31,17 @@ struct Gradient {
   float y;
 };
 
-// Eight directions 45 degrees apart, all of length sqrt(2): the sum of the four corner contributions then
-// stays within -1..1, which maps onto 0..1 with no further scale.
-constexpr float SQRT2 = 1.41421356f;
-constexpr std::array<Gradient, 8> GRADIENTS = {{{1.0f, 1.0f},
-                                                {-1.0f, 1.0f},
-                                                {1.0f, -1.0f},
-                                                {-1.0f, -1.0f},
-                                                {SQRT2, 0.0f},
-                                                {-SQRT2, 0.0f},
-                                                {0.0f, SQRT2},
-                                                {0.0f, -SQRT2}}};
+// Eight directions 45 degrees apart, all of length sqrt(2) / 2: the sum of the four corner contributions then
+// stays within -0.5..0.5, so the result is 0.5 plus the sum with no further scale.
+constexpr float HALF_SQRT2 = 0.707106781f;
+constexpr std::array<Gradient, 8> GRADIENTS = {{{0.5f, 0.5f},
+                                                {-0.5f, 0.5f},
+                                                {0.5f, -0.5f},
+                                                {-0.5f, -0.5f},
+                                                {HALF_SQRT2, 0.0f},
+                                                {-HALF_SQRT2, 0.0f},
+                                                {0.0f, HALF_SQRT2},
+                                                {0.0f, -HALF_SQRT2}}};
 
 // The permutation doubled, so that p[x + 1] + y + 1 needs no wrap; and, for the last hashing step, the corner
 // gradient already looked up, which saves one dependent load per corner.
@@ -57,10 +59,6 @@ constexpr Tables MakeTables() {
 
 constexpr Tables TABLES = MakeTables();
 
-// Beyond 2^24 every float is a whole number, so clamping changes no fraction; it only keeps the cast to int
-// defined. NaN goes to the lower bound through the comparison order.
-constexpr float COORDINATE_LIMIT = 1073741824.0f;  // 2^30
-
 // A coordinate split into its lattice cell and the position inside it.
 struct Axis {
   int32_t cell;  // 0..255
@@ -69,20 +67,44 @@ struct Axis {
   float fade;
 };
 
-inline Axis SplitAxis(float value) {
+inline void SetFraction(Axis& axis, float frac) {
+  axis.frac = frac;
+  axis.fracMinusOne = frac - 1.0f;
+  // Quintic fade: continuous slope and curvature across cell borders.
+  axis.fade = frac * frac * frac * (frac * (frac * 6.0f - 15.0f) + 10.0f);
+}
+
+// Beyond 2^24 every float is a whole number, so clamping changes no fraction; it only keeps the cast to int
+// defined. NaN goes to the lower bound through the comparison order.
+constexpr float COORDINATE_LIMIT = 1073741824.0f;  // 2^30
+
+Axis SplitFarAxis(float value) {
   value = value > -COORDINATE_LIMIT ? value : -COORDINATE_LIMIT;
   value = value < COORDINATE_LIMIT ? value : COORDINATE_LIMIT;
-  // Floor by truncation and a correction: exact for every float in range and cheaper than floorf on targets
-  // without a rounding instruction.
   int32_t whole = static_cast<int32_t>(value);
   whole -= value < static_cast<float>(whole) ? 1 : 0;
   Axis axis;
   axis.cell = whole & 255;
-  axis.frac = value - static_cast<float>(whole);
-  axis.fracMinusOne = axis.frac - 1.0f;
-  // Quintic fade: continuous slope and curvature across cell borders.
-  const float t = axis.frac;
-  axis.fade = t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
+  SetFraction(axis, value - static_cast<float>(whole));
+  return axis;
+}
+
+// Below 2^22, adding 1.5 * 2^23 rounds to a whole number (round-to-nearest, the default everywhere) and leaves
+// that number in the low mantissa bits: floor and cell without the slow float-int conversions. Exact, so it
+// agrees bit for bit with the far path.
+constexpr float ROUNDING_SHIFT = 12582912.0f;  // 1.5 * 2^23
+constexpr float NEAR_LIMIT = 4194304.0f;       // 2^22
+
+inline Axis SplitAxis(float value) {
+  if (!(std::fabs(value) < NEAR_LIMIT)) return SplitFarAxis(value);
+  const float shifted = value + ROUNDING_SHIFT;
+  uint32_t bits;
+  std::memcpy(&bits, &shifted, sizeof bits);
+  const float rounded = shifted - ROUNDING_SHIFT;
+  const bool roundedUp = rounded > value;
+  Axis axis;
+  axis.cell = static_cast<int32_t>((bits - (roundedUp ? 1u : 0u)) & 255u);
+  SetFraction(axis, value - (roundedUp ? rounded - 1.0f : rounded));
   return axis;
 }
 
@@ -103,7 +125,7 @@ inline float Sample(int32_t px0, int32_t px1, const Axis& ax, const Axis& ay) {
   const float nx0 = n00 + ax.fade * (n10 - n00);
   const float nx1 = n01 + ax.fade * (n11 - n01);
   const float n = nx0 + ay.fade * (nx1 - nx0);
-  return 0.5f + 0.5f * n;
+  return 0.5f + n;
 }
 
 }  // namespace

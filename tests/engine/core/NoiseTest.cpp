@@ -43,6 +43,25 @@ TEST(NoiseTest, IsOneHalfOnTheLattice) {
   }
 }
 
+// The lattice hash wraps every 256 cells, so shifting by a multiple of 256 must give the very same bits:
+// near the origin, far out where floats get coarse (a different floor path), and for negative arguments.
+TEST(NoiseTest, RepeatsEvery256CellsAtAnyDistance) {
+  struct Case {
+    float x;
+    float shiftedX;
+  };
+  const Case cases[] = {
+      {0.5f, 256.5f},      {0.5f, -255.5f},        {255.5f, 4194303.5f},  {0.5f, 4194304.5f},
+      {0.5f, -4194303.5f}, {128.25f, 1048704.25f}, {8.0f, 67108872.0f},   {-0.75f, -1048576.75f},
+  };
+  for (const Case& c : cases) {
+    for (const float y : {0.3f, -17.8f, 200.125f}) {
+      EXPECT_EQ(Noise::Perlin(c.x, y), Noise::Perlin(c.shiftedX, y)) << c.x << " vs " << c.shiftedX << ", y " << y;
+      EXPECT_EQ(Noise::Perlin(y, c.x), Noise::Perlin(y, c.shiftedX)) << "y " << c.x << " vs " << c.shiftedX;
+    }
+  }
+}
+
 TEST(NoiseTest, StaysWithinZeroToOneAndUsesTheRange) {
   // A cheap deterministic scatter over positive, negative and far-away cells.
   float low = 1.0f;
