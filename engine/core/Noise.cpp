@@ -138,7 +138,9 @@ float Noise::Perlin(float x, float y) {
 
 void Noise::PerlinGrid(std::span<const float> xs, std::span<const float> ys, std::span<float> out) {
   const size_t width = xs.size();
-  if (out.size() / (width == 0 ? 1 : width) < ys.size()) {
+  if (width == 0) return;
+  // Divided rather than multiplied, so that no size can overflow the check.
+  if (out.size() / width < ys.size()) {
     Log::Error("Noise grid output is smaller than the grid.");
     return;
   }
