@@ -15,15 +15,13 @@ class WorkerTasksTest : public testing_support::HeadlessFixture {};
 TEST_F(WorkerTasksTest, CompletionsRunOnTheMainThreadInFinishingOrderDuringTheNextFrame) {
   const std::thread::id mainThread = std::this_thread::get_id();
   std::vector<int> applied;
-  std::atomic<int> release{0};
-  // Task 0 waits until task 1 has finished, so it finishes second.
+  engine::WorkerTasks twoWorkers(2);  // the engine's own pool may have a single thread on a small machine
+  // Task 0 waits until task 1 has handed its result back, so it finishes second.
   for (int i = 0; i < 2; ++i) {
-    engine->Tasks().Run<int>(
-        [i, &release] {
+    twoWorkers.Run<int>(
+        [i] {
           if (i == 0) {
-            while (release.load() == 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
-          } else {
-            release = 1;
+            while (engine::MainThreadQueue::Empty()) std::this_thread::sleep_for(std::chrono::microseconds(50));
           }
           return i * 10;
         },
@@ -32,7 +30,7 @@ TEST_F(WorkerTasksTest, CompletionsRunOnTheMainThreadInFinishingOrderDuringTheNe
           applied.push_back(result);
         });
   }
-  engine->Tasks().WaitIdle();
+  twoWorkers.WaitIdle();
   EXPECT_TRUE(applied.empty()) << "nothing is applied outside a frame";
   StepFrames(1);
   EXPECT_EQ(applied, (std::vector<int>{10, 0}));
