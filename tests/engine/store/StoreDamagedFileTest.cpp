@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ struct DamageCase {
   std::function<void(const fs::path&)> damage;
   const char* reason;  // part of the logged reason
 };
+
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
 
 class StoreDamagedFileTest : public ::testing::TestWithParam<DamageCase> {
  protected:
