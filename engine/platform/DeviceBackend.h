@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+namespace engine {
+
+// What a target provides behind Device: the native build drives SDL, the web build the browser. Calls arrive
+// already validated.
+class DeviceBackend {
+ public:
+  virtual ~DeviceBackend() = default;
+  virtual void Vibrate(float seconds, float strength) = 0;
+  // An https URL; true when the system took it.
+  virtual bool OpenUrl(const std::string& url) = 0;
+  virtual void SetKeepScreenAwake(bool awake) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+#include "engine/platform/Window.h"
+
+#include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <epoxy/gl.h>
+#include <link.h>
+
+#include <cstring>
+
+#include "engine/platform/SdlLibrary.h"
+
+namespace engine {
+namespace {
+constexpr int GL_MAJOR = 3;
+constexpr int GL_MINOR = 3;
+
+// Keeps the GL driver modules loaded for the rest of the process once a context has loaded them. Mesa's
+// drivers leave a few allocations behind when they are unloaded with the last context (leak checkers report
+// them against a module that no longer exists), and a later window would pay for loading them again.
+void KeepGlDriversLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (!name || !*name) return 0;
+        const char* base = std::strrchr(name, '/');
+        base = base ? base + 1 : name;
+        const bool driver = std::strstr(base, "_dri.so") || std::strncmp(base, "libEGL_", 7) == 0 ||
+                            std::strncmp(base, "libGLX_", 7) == 0 || std::strncmp(base, "libgallium", 10) == 0;
+        if (driver) dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string& error) {
+  SdlLibrary::ChooseVideoDriver(settings.hidden);
+  if (!SdlLibrary::Acquire(SDL_INIT_VIDEO, error)) {
+    error = "cannot start SDL video: " + error;
+    return nullptr;
+  }
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, GL_MAJOR);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, GL_MINOR);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (settings.fullscreen && !settings.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        settings.width, settings.height, flags);
+  if (!window) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    SdlLibrary::Release(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  if (!context) {
+    error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+    SDL_DestroyWindow(window);
+    SdlLibrary::Release(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  if (epoxy_gl_version() < GL_MAJOR * 10 + GL_MINOR) {
+    error = "the OpenGL context is older than 3.3";
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SdlLibrary::Release(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  KeepGlDriversLoaded();
+  // Adaptive vsync where offered (a late frame tears instead of halving the rate), plain vsync otherwise.
+  if (settings.vsync) {
+    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  } else {
+    SDL_GL_SetSwapInterval(0);
+  }
+  if (settings.resizable) SDL_SetWindowMinimumSize(window, 320, 240);
+  return std::unique_ptr<Window>(new Window(window, context, settings.hidden));
+}
+
+Window::Window(SDL_Window* window, void* context, bool hidden) : window(window), context(context), hidden(hidden) {}
+
+Window::~Window() {
+  SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+  SDL_DestroyWindow(window);
+  SdlLibrary::Release(SDL_INIT_VIDEO);
+}
+
+PixelSize Window::DrawableSize() const {
+  PixelSize size;
+  SDL_GL_GetDrawableSize(window, &size.width, &size.height);
+  return size;
+}
+
+PixelSize Window::WindowSize() const {
+  PixelSize size;
+  SDL_GetWindowSize(window, &size.width, &size.height);
+  return size;
+}
+
+bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void Window::SetFullscreen(bool fullscreen) {
+  if (hidden) return;
+  SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window, title.c_str()); }
+
+void Window::SwapBuffers() { SDL_GL_SwapWindow(window); }
+
+std::string Window::RendererDescription() const {
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return std::string(version ? version : "?") + " on " + (renderer ? renderer : "?") + " (SDL video driver " +
+         (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + ")";
+}
+
+uint32_t Window::Id() const { return SDL_GetWindowID(window); }
+
+}  // namespace engine
