@@ -46,6 +46,8 @@ struct LocalGameServices::State {
   // What the file holds, registered or not (an id dropped from one version may return in the next).
   std::map<std::string, std::int64_t, std::less<>> unlockedAt;
   std::map<std::string, Best, std::less<>> best;
+  AchievementsScreen achievementsScreen;
+  LeaderboardsScreen leaderboardsScreen;
 
   bool KnowsAchievement(std::string_view id) const {
     return std::find(achievementIds.begin(), achievementIds.end(), id) != achievementIds.end();
@@ -196,6 +198,29 @@ void LocalGameServices::PostScore(std::string_view leaderboardId, std::int64_t s
   }
   state->best.insert_or_assign(std::string(leaderboardId), State::Best{score, now});
   Answer(callback, true);
+}
+
+void LocalGameServices::SetScreens(AchievementsScreen achievements, LeaderboardsScreen leaderboards) {
+  state->achievementsScreen = std::move(achievements);
+  state->leaderboardsScreen = std::move(leaderboards);
+}
+
+bool LocalGameServices::ShowAchievementsScreen() const {
+  if (!state->achievementsScreen) {
+    Log::Message("Game services: there is no achievements screen to show");
+    return false;
+  }
+  state->achievementsScreen(*this);
+  return true;
+}
+
+bool LocalGameServices::ShowLeaderboardsScreen(std::string_view leaderboardId) const {
+  if (!state->leaderboardsScreen) {
+    Log::Message("Game services: there is no leaderboards screen to show");
+    return false;
+  }
+  state->leaderboardsScreen(*this, std::string(leaderboardId));
+  return true;
 }
 
 std::vector<AchievementState> LocalGameServices::Achievements() const {

@@ -70,6 +70,15 @@ class LocalGameServices {
   // Keeps the score when it beats the board's best; answers true for any score taken, best or not.
   void PostScore(std::string_view leaderboardId, std::int64_t score, ResultCallback callback = {});
 
+  // The platform's own screens, drawn by the interface layer once it installs them. A request while none is
+  // installed (headless runs, tools) is skipped with a message and answers false.
+  using AchievementsScreen = std::function<void(const LocalGameServices& platform)>;
+  // leaderboardId empty: every board.
+  using LeaderboardsScreen = std::function<void(const LocalGameServices& platform, const std::string& leaderboardId)>;
+  void SetScreens(AchievementsScreen achievements, LeaderboardsScreen leaderboards);
+  bool ShowAchievementsScreen() const;
+  bool ShowLeaderboardsScreen(std::string_view leaderboardId = {}) const;
+
   std::vector<AchievementState> Achievements() const;
   std::vector<LeaderboardState> Leaderboards() const;
   std::optional<AchievementState> Achievement(std::string_view id) const;

@@ -1,0 +1,90 @@
+#include "game/progress/PrefsManager.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/store/PlayerStore.h"
+#include "game/core/Constants.h"
+
+namespace game {
+namespace {
+
+using engine::PlayerStore;
+using engine::StoreValueType;
+
+// The records only ever grow from 0; a negative one can only come from a damaged or edited store.
+bool IsRecordKey(std::string_view key) {
+  return key == Constants::KEY_BEST_DISTANCE || key == Constants::KEY_BEST_TIME ||
+         key == Constants::KEY_BEST_PAIN_INDEX;
+}
+
+void Set(std::string_view key, int value) {
+  PlayerStore::SetInt(key, value);
+  PlayerStore::Flush();
+}
+
+}  // namespace
+
+void PrefsManager::SaveBool(std::string_view key, bool value) { Set(key, value ? 1 : 0); }
+
+bool PrefsManager::GetBool(std::string_view key) {
+  if (!PlayerStore::HasKey(key)) return false;
+  const int value = PlayerStore::GetInt(key);
+  if (value != 0 && value != 1 && PlayerStore::Current().TypeOf(key) == StoreValueType::Int) {
+    engine::Log::Warning(fmt::format("Stored value {} of \"{}\" is not a bool; it reads as false", value, key));
+  }
+  return value == 1;
+}
+
+void PrefsManager::SaveString(std::string_view key, std::string_view value) {
+  PlayerStore::SetString(key, value);
+  PlayerStore::Flush();
+}
+
+void PrefsManager::SaveInt(std::string_view key, int value) { Set(key, value); }
+
+void PrefsManager::SaveFloat(std::string_view key, float value) {
+  PlayerStore::SetFloat(key, value);
+  PlayerStore::Flush();
+}
+
+std::string PrefsManager::GetString(std::string_view key) { return PlayerStore::GetString(key); }
+
+int PrefsManager::GetInt(std::string_view key) { return PlayerStore::GetInt(key); }
+
+float PrefsManager::GetFloat(std::string_view key) {
+  const float value = PlayerStore::GetFloat(key);
+  if (!std::isfinite(value)) {
+    engine::Log::Warning(fmt::format("Stored value of \"{}\" is not a finite number; it reads as 0", key));
+    return 0.0f;
+  }
+  if (value < 0.0f && IsRecordKey(key)) {
+    engine::Log::Warning(fmt::format("Stored record \"{}\" is negative ({}); it reads as 0", key, value));
+    return 0.0f;
+  }
+  return value;
+}
+
+void PrefsManager::DeleteKey(std::string_view key) { PlayerStore::DeleteKey(key); }
+
+Enums::QualityLevel PrefsManager::LoadGraphicsQuality() {
+  return static_cast<Enums::QualityLevel>(
+      PlayerStore::GetInt(Constants::KEY_GRAPHICS_QUALITY, static_cast<int>(Enums::QualityLevel::Medium)));
+}
+
+bool PrefsManager::LoadAudioState(std::string_view key) {
+  const std::optional<StoreValueType> type = PlayerStore::Current().TypeOf(key);
+  // Sound is on until the player turns it off; an entry of another type cannot say otherwise, so it is
+  // replaced by the default rather than read as "off".
+  if (type != StoreValueType::Int) {
+    if (type) {
+      engine::Log::Warning(fmt::format("Stored value of \"{}\" is not a bool; sound stays on", key));
+    }
+    Set(key, 1);
+  }
+  return PlayerStore::GetInt(key) == 1;
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "game/core/Enums.h"
+
+namespace game {
+
+// Typed access to the player's persistent store (engine::PlayerStore) with the game's encodings: bools as the
+// ints 1 and 0, enumerations as their values, components by id, distances in metres and times in seconds.
+// Saves flush at once; DeleteKey does not. A missing key reads as the default of its type; a value that cannot
+// be what the key means (another type, a record that is negative or not a number) reads as that default too,
+// with a warning, so a damaged entry never reaches the game.
+class PrefsManager {
+ public:
+  PrefsManager() = delete;
+
+  static void SaveBool(std::string_view key, bool value);
+  // True only when the key exists and holds exactly 1.
+  static bool GetBool(std::string_view key);
+  static void SaveString(std::string_view key, std::string_view value);
+  static void SaveInt(std::string_view key, int value);
+  static void SaveFloat(std::string_view key, float value);
+  static std::string GetString(std::string_view key);
+  static int GetInt(std::string_view key);
+  static float GetFloat(std::string_view key);
+  static void DeleteKey(std::string_view key);
+
+  // The stored level, Medium when missing. A value outside the enumeration is returned as it is: the game
+  // manager hands it on unchanged.
+  static Enums::QualityLevel LoadGraphicsQuality();
+  // A missing key is written as 1 (on) and flushed first.
+  static bool LoadAudioState(std::string_view key);
+};
+
+}  // namespace game
