@@ -14,6 +14,8 @@ class Transform;
 class Component : public Object {
  public:
   SceneObject& GetSceneObject() const { return *owner; }
+  // False between construction and attachment (loaders set fields first); registries of components skip those.
+  bool IsAttached() const { return owner != nullptr; }
   Transform& GetTransform() const;
   // The type's name for messages and content (the reflection layer gives registered types their authored
   // names).
