@@ -32,6 +32,15 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         return parsed;
       }
       parsed.frames = *frames;
+    } else if (argument == "--check-content") {
+      parsed.checkContent = true;
+    } else if (argument == "--content") {
+      const std::optional<std::string> text = value();
+      if (!text || text->empty()) {
+        parsed.error = "--content takes the path of a content folder";
+        return parsed;
+      }
+      parsed.contentDirectory = *text;
     } else {
       parsed.error = "unknown option '" + argument + "' (see --help)";
       return parsed;
@@ -44,6 +53,8 @@ std::string CommandLine::Usage() {
   return "usage: pedalwing [options]\n"
          "  --headless     run the frame loop without a window or sound device\n"
          "  --frames N     stop after N frames\n"
+         "  --check-content  load and check every content file, print the problems, exit 0 (all valid) or 1\n"
+         "  --content DIR  load content from DIR instead of the default folder\n"
          "  -h, --help     show this help\n";
 }
 

@@ -10,6 +10,8 @@ struct CommandLine {
   bool showHelp = false;
   bool headless = false;
   int frames = -1;  // -1: run until quit
+  bool checkContent = false;     // load and validate every content file, print the errors, exit 0 or 1
+  std::string contentDirectory;  // empty: the default content folder
   std::string error;  // set when the arguments could not be understood
 
   static CommandLine Parse(const std::vector<std::string>& arguments);

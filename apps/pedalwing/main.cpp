@@ -1,17 +1,53 @@
 // The game executable.
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "apps/pedalwing/CommandLine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/AssetRegistry.h"
+#include "engine/render/RenderTypes.h"
 
 namespace {
 
-// Without a window the game can only run its loop headless: a fixed frame delta at the target frame rate.
-int RunHeadless(int frames) {
+// Every library's content types, before anything is loaded.
+void RegisterContentTypes() { engine::RegisterRenderTypes(); }
+
+// A content folder next to the executable (a packaged game) wins; otherwise the source tree's, for
+// development runs from the build tree.
+std::filesystem::path DefaultContentDirectory(const char* argv0) {
+  std::error_code error;
+  std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) executable = std::filesystem::absolute(argv0, error);
+  const std::filesystem::path beside = executable.parent_path() / "content";
+  if (!error && std::filesystem::is_directory(beside, error)) return beside;
+  return PEDALWING_SOURCE_CONTENT_DIR;
+}
+
+void PrintErrors(const engine::LoadResult& result) {
+  for (const std::string& message : result.errors) std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+int CheckContent(const std::filesystem::path& directory) {
   engine::Engine engine;
+  engine::AssetRegistry assets;
+  const engine::LoadResult result = assets.LoadDirectory(directory);
+  PrintErrors(result);
+  if (!result.ok) {
+    std::fprintf(stderr, "content check: %zu problem%s in %s\n", result.errors.size(),
+                 result.errors.size() == 1 ? "" : "s", directory.string().c_str());
+    return 1;
+  }
+  std::printf("content check: %zu files in %s are valid (loaded in %.1f ms)\n", result.files.size(),
+              directory.string().c_str(), result.seconds * 1000.0);
+  return 0;
+}
+
+// Without a window the game can only run its loop headless: a fixed frame delta at the target frame rate.
+int RunHeadless(engine::Engine& engine, int frames) {
   engine::Time::SetTargetFrameRate(30);
   const float frameSeconds = 1.0f / 30.0f;
   const int count = frames > 0 ? frames : 90;
@@ -34,8 +70,22 @@ int main(int argc, char** argv) {
     std::fputs(pedalwing::CommandLine::Usage().c_str(), stdout);
     return 0;
   }
+  RegisterContentTypes();
+  const std::filesystem::path content =
+      options.contentDirectory.empty() ? DefaultContentDirectory(argv[0]) : std::filesystem::path(options.contentDirectory);
+  if (options.checkContent) return CheckContent(content);
+
+  engine::Engine engine;
+  engine::AssetRegistry assets;
+  // The game never runs on half its content: a bad file stops it here, saying why.
+  const engine::LoadResult loaded = assets.LoadDirectory(content);
+  if (!loaded.ok) {
+    PrintErrors(loaded);
+    std::fprintf(stderr, "pedalwing: the content in %s has errors; not starting\n", content.string().c_str());
+    return 1;
+  }
   if (!options.headless) {
     std::puts("Pedalwing: this build has no window yet, so it runs the headless frame loop instead.");
   }
-  return RunHeadless(options.frames);
+  return RunHeadless(engine, options.frames);
 }

@@ -1,0 +1,117 @@
+#include "engine/reflect/AssetRegistry.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/reflect/ContentLoader.h"
+#include "engine/reflect/ContentStore.h"
+#include "engine/reflect/SceneAsset.h"
+
+namespace engine {
+namespace {
+
+std::vector<AssetRegistry*>& LiveRegistries() {
+  static std::vector<AssetRegistry*> live;
+  return live;
+}
+
+// How messages name a file: relative to the working directory when it lies below it, so a check run from the
+// source tree prints "content/prefabs/Bicycle.json".
+std::string DisplayName(const std::filesystem::path& file) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+  if (error) return file.generic_string();
+  const std::filesystem::path relative = absolute.lexically_proximate(std::filesystem::current_path(error));
+  if (error || relative.empty() || *relative.begin() == "..") return absolute.lexically_normal().generic_string();
+  return relative.generic_string();
+}
+
+}  // namespace
+
+AssetRegistry::AssetRegistry() : store(std::make_unique<ContentStore>()) { LiveRegistries().push_back(this); }
+
+AssetRegistry::~AssetRegistry() {
+  auto& live = LiveRegistries();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+AssetRegistry* AssetRegistry::Current() {
+  const auto& live = LiveRegistries();
+  return live.empty() ? nullptr : live.back();
+}
+
+LoadResult AssetRegistry::LoadDirectory(const std::filesystem::path& directory) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(directory, error)) {
+    Clear();
+    LoadResult result;
+    result.errors.push_back(fmt::format("{}: no such content folder", DisplayName(directory)));
+    return result;
+  }
+  std::vector<ContentFile> files;
+  std::vector<std::string> unreadable;
+  for (auto it = std::filesystem::recursive_directory_iterator(directory, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (!it->is_regular_file(error) || it->path().extension() != ".json") continue;
+    ContentFile file;
+    file.path = it->path().lexically_relative(directory).generic_string();
+    file.display = DisplayName(it->path());
+    std::ifstream stream(it->path(), std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    if (!stream) {
+      unreadable.push_back(fmt::format("{}: cannot be read", file.display));
+      continue;
+    }
+    file.text = text.str();
+    files.push_back(std::move(file));
+  }
+  if (error) unreadable.push_back(fmt::format("{}: cannot be listed: {}", DisplayName(directory), error.message()));
+  LoadResult result = LoadFiles(std::move(files));
+  if (!unreadable.empty()) {
+    Clear();
+    result.ok = false;
+    result.errors.insert(result.errors.begin(), unreadable.begin(), unreadable.end());
+  }
+  return result;
+}
+
+LoadResult AssetRegistry::LoadFiles(std::vector<ContentFile> files) {
+  auto loaded = std::make_unique<ContentStore>();
+  LoadResult result;
+  {
+    ContentLoader loader(*loaded);
+    result = loader.Load(std::move(files));
+  }
+  // Nothing half-loaded: a failed load leaves the registry empty.
+  store = result.ok ? std::move(loaded) : std::make_unique<ContentStore>();
+  return result;
+}
+
+void AssetRegistry::Clear() { store = std::make_unique<ContentStore>(); }
+
+Asset* AssetRegistry::Find(std::string_view path) const {
+  const auto found = store->assets.find(ContentLoader::Key(path));
+  return found == store->assets.end() ? nullptr : found->second.get();
+}
+
+const std::vector<Asset*>& AssetRegistry::Assets() const { return store->order; }
+
+void AssetRegistry::RegisterScenes(SceneManager& manager) const {
+  for (SceneAsset* scene : All<SceneAsset>()) scene->Register(manager);
+}
+
+void AssetRegistry::ReportMissing(std::string_view path, const Asset* found) {
+  if (!found) {
+    Log::Error(fmt::format("No asset \"{}\" was loaded", path));
+  } else {
+    Log::Error(fmt::format("The asset \"{}\" is a {}, not the type asked for", path, found->KindName()));
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#include "engine/render/RenderTypes.h"
+
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/render/ModelPart.h"
+#include "engine/render/ModelRecipe.h"
+
+namespace engine {
+
+void RegisterRenderTypes() {
+  TypeRegistry::RegisterEnum<ModelShape>("ModelShape", {{"box", ModelShape::Box},
+                                                        {"wedge", ModelShape::Wedge},
+                                                        {"cylinder", ModelShape::Cylinder},
+                                                        {"cone", ModelShape::Cone},
+                                                        {"sphere", ModelShape::Sphere},
+                                                        {"capsule", ModelShape::Capsule},
+                                                        {"extrude", ModelShape::Extrude},
+                                                        {"lathe", ModelShape::Lathe}});
+  TypeRegistry::Register<ModelRecipe>("ModelRecipe");
+  TypeRegistry::RegisterFileKind("model", "ModelRecipe");
+}
+
+}  // namespace engine
