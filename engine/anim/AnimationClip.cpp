@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Rotation.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace engine {
 namespace {
@@ -22,6 +23,29 @@ float Fraction(const Key& a, const Key& b, float time) {
 }
 
 }  // namespace
+
+void Vector3Key::Reflect(TypeBuilder<Vector3Key>& type) {
+  type.Field("time", &Vector3Key::time).Field("value", &Vector3Key::value);
+}
+
+void QuaternionKey::Reflect(TypeBuilder<QuaternionKey>& type) {
+  type.Field("time", &QuaternionKey::time).Field("value", &QuaternionKey::value);
+}
+
+void BoneTrack::Reflect(TypeBuilder<BoneTrack>& type) {
+  type.Field("path", &BoneTrack::path, "")
+      .Field("positionKeys", &BoneTrack::positionKeys)
+      .Field("rotationKeys", &BoneTrack::rotationKeys)
+      .Field("scaleKeys", &BoneTrack::scaleKeys);
+}
+
+void AnimationEvent::Reflect(TypeBuilder<AnimationEvent>& type) {
+  type.Field("time", &AnimationEvent::time)
+      .Field("name", &AnimationEvent::name)
+      .Field("intParameter", &AnimationEvent::intParameter, 0)
+      .Field("floatParameter", &AnimationEvent::floatParameter, 0.0f)
+      .Field("stringParameter", &AnimationEvent::stringParameter, "");
+}
 
 float AnimationClip::LastKeyTime() const {
   float last = 0.0f;

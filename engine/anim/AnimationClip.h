@@ -3,17 +3,22 @@
 #include <vector>
 
 #include "engine/core/MathTypes.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 namespace engine {
+
+// The records below declare their content fields (Reflect) so that clip assets can be authored as JSON.
 
 struct Vector3Key {
   float time = 0.0f;
   Vector3 value{0.0f};
+  static void Reflect(TypeBuilder<Vector3Key>& type);
 };
 
 struct QuaternionKey {
   float time = 0.0f;
-  Quaternion value{1.0f, 0.0f, 0.0f, 0.0f};
+  Quaternion value{1.0f, 0.0f, 0.0f, 0.0f};  // authored as Euler degrees
+  static void Reflect(TypeBuilder<QuaternionKey>& type);
 };
 
 // The key frames of one bone, found by its path of names below the animated object ("" is the object itself).
@@ -23,6 +28,7 @@ struct BoneTrack {
   std::vector<Vector3Key> positionKeys;
   std::vector<QuaternionKey> rotationKeys;
   std::vector<Vector3Key> scaleKeys;
+  static void Reflect(TypeBuilder<BoneTrack>& type);
 };
 
 // A named moment of a clip, delivered once each time playback crosses it. The parameters let one handler
@@ -33,6 +39,7 @@ struct AnimationEvent {
   int intParameter = 0;
   float floatParameter = 0.0f;
   std::string stringParameter;
+  static void Reflect(TypeBuilder<AnimationEvent>& type);
 };
 
 // Key-framed local poses of a set of bones, plus events. Plain data: loaders and tests fill it.

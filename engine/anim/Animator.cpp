@@ -6,9 +6,11 @@
 #include <utility>
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/anim/AnimatorControllerAsset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Rotation.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace engine {
 namespace {
@@ -56,6 +58,11 @@ void Accumulate(Quaternion& value, float& weight, const Quaternion& sample, floa
 }  // namespace
 
 Animator::Animator(std::shared_ptr<const AnimatorController> controller) { SetController(std::move(controller)); }
+
+void Animator::Reflect(TypeBuilder<Animator>& type) {
+  type.Field("controller", &Animator::controllerAsset)
+      .Field("keepStateOnDisable", &Animator::keepStateOnDisable, false);
+}
 
 Animator::~Animator() {
   if (AnimationSystem* system = AnimationSystem::Find()) system->Remove(*this);
@@ -152,8 +159,8 @@ void Animator::Compile() {
                                                        "'; a transition to '" + source.to + "' waits on it");
       transition.conditions.push_back(condition);
     }
-    transition.hasExitTime = source.exitTime.has_value();
-    transition.exitTime = source.exitTime.value_or(0.0f);
+    transition.hasExitTime = source.hasExitTime;
+    transition.exitTime = source.exitTime;
     transition.duration = std::max(source.duration, 0.0f);
     transition.offset = source.offset;
     transition.canTransitionToSelf = source.canTransitionToSelf;
@@ -297,6 +304,10 @@ void Animator::Rebind() {
 }
 
 void Animator::OnEnable() {
+  if (const AnimatorControllerAsset* asset = controllerAsset.Get(); asset && appliedAsset != asset) {
+    appliedAsset = asset;
+    SetController(asset->Controller());
+  }
   if (!keepStateOnDisable) Restart();
   // Bones are found on the first update: a loader may still be adding the children.
   bound = false;

@@ -9,9 +9,11 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 namespace engine {
 
+class AnimatorControllerAsset;
 // Plays an AnimatorController on the bones below its object: one state at a time, cross-fading on
 // transitions, driven by parameters and triggers. The AnimationSystem steps every active, enabled Animator
 // once per frame after Update; game code may also step one itself with Update(seconds).
@@ -29,6 +31,7 @@ class Animator : public Behaviour {
   ~Animator() override;
 
   std::string TypeName() const override { return "Animator"; }
+  static void Reflect(TypeBuilder<Animator>& type);
 
   // Replaces the controller and starts it from its default state.
   void SetController(std::shared_ptr<const AnimatorController> newController);
@@ -71,6 +74,8 @@ class Animator : public Behaviour {
   // Finds the bones again by their paths (they are found on the first update after enabling otherwise).
   void Rebind();
 
+  // The controller content gives (field "controller"); taken up whenever the animator is enabled.
+  Ref<AnimatorControllerAsset> controllerAsset;
   bool keepStateOnDisable = false;
   // Clip events crossed by an update, delivered after its pose was written, in the order they were crossed.
   Event<const AnimationEvent&> onAnimationEvent;
@@ -155,6 +160,7 @@ class Animator : public Behaviour {
   void DeliverEvents();
 
   std::shared_ptr<const AnimatorController> controller;
+  Ref<const AnimatorControllerAsset> appliedAsset;
   std::vector<State> states;
   std::vector<Transition> transitions;
   std::vector<Parameter> parameters;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 namespace engine {
 
@@ -15,6 +16,7 @@ struct AnimatorParameter {
   AnimatorParameterType type = AnimatorParameterType::Float;
   // The value at start and after a restart (bools and triggers: non-zero is set).
   float defaultValue = 0.0f;
+  static void Reflect(TypeBuilder<AnimatorParameter>& type);
 };
 
 enum class AnimatorConditionMode {
@@ -30,6 +32,7 @@ struct AnimatorCondition {
   std::string parameter;
   AnimatorConditionMode mode = AnimatorConditionMode::If;
   float threshold = 0.0f;
+  static void Reflect(TypeBuilder<AnimatorCondition>& type);
 };
 
 // A move from one state (or from any state) to another once every condition holds and, with an exit time,
@@ -40,13 +43,15 @@ struct AnimatorTransition {
   std::string from;  // a state name, or ANY_STATE
   std::string to;
   std::vector<AnimatorCondition> conditions;
-  // In the source state's normalized time (1 = one play of its clip). Below 1 on a looping state it is
-  // checked at that point of every loop; otherwise from that point on.
-  std::optional<float> exitTime;
+  // With an exit time, in the source state's normalized time (1 = one play of its clip). Below 1 on a
+  // looping state it is checked at that point of every loop; otherwise from that point on.
+  bool hasExitTime = false;
+  float exitTime = 1.0f;
   float duration = 0.0f;  // seconds of cross-fade; 0 switches at once
   float offset = 0.0f;    // normalized time the destination starts at
   // Only for ANY_STATE transitions: whether they may restart the state that is playing.
   bool canTransitionToSelf = false;
+  static void Reflect(TypeBuilder<AnimatorTransition>& type);
 };
 
 // A state plays one clip, or blends two by a float parameter (weight 0 at blendMinimum, 1 at blendMaximum;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Rotation.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace engine {
 namespace {
@@ -47,6 +48,17 @@ void TurnTowards(Vector3& joint, const Vector3& a, const Vector3& b, const Vecto
 }
 
 }  // namespace
+
+void LimbSolver::Reflect(TypeBuilder<LimbSolver>& type) {
+  type.Field("bones", &LimbSolver::bones)
+      .Field("bonePaths", &LimbSolver::bonePaths)
+      .Field("target", &LimbSolver::target)
+      .Field("pole", &LimbSolver::pole)
+      .Field("iterations", &LimbSolver::iterations, 10)
+      .Field("tolerance", &LimbSolver::tolerance, 0.001f)
+      .Field("weight", &LimbSolver::weight, 1.0f)
+      .Field("matchTargetRotation", &LimbSolver::matchTargetRotation, false);
+}
 
 LimbSolver::~LimbSolver() {
   if (AnimationSystem* system = AnimationSystem::Find()) system->Remove(*this);

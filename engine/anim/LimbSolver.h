@@ -5,11 +5,11 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 namespace engine {
 
 class Transform;
-
 // A FABRIK limb solver: turns a chain of bones (root to tip) so that the tip reaches the target, keeping
 // every bone length as it stands. It only rotates bones (never moves them), in world space, so the pose the
 // animation wrote is its starting point. The AnimationSystem runs enabled solvers after the animators.
@@ -21,6 +21,7 @@ class LimbSolver : public Behaviour {
   ~LimbSolver() override;
 
   std::string TypeName() const override { return "LimbSolver"; }
+  static void Reflect(TypeBuilder<LimbSolver>& type);
 
   // The chain from root to tip, each bone below the one before it. Set by reference, or leave it empty and
   // give bonePaths: paths of names below this solver's object ("" is the object itself), found on the first

@@ -175,6 +175,7 @@ TEST_F(AnimatorTest, ExitTimeIsMetInsideTheStepThatCrossesIt) {
   auto controller = std::make_shared<AnimatorController>();
   controller->states = {StateOf("first", first), StateOf("second", second)};
   AnimatorTransition done = Transition("first", "second", {});
+  done.hasExitTime = true;
   done.exitTime = 1.0f;
   controller->transitions = {done};
   Animator& animator = AddAnimator(controller);
@@ -194,6 +195,7 @@ TEST_F(AnimatorTest, ExitTimeOnALoopIsCheckedAtThatPointOfEveryLoop) {
   controller->states = {StateOf("idle", Slide("idle", 1.0f, true, "arm/hand", 0.0f, 1.0f)),
                         StateOf("next", Hold("next", "arm/hand", 9.0f))};
   AnimatorTransition leave = Transition("idle", "next", {{"go", AnimatorConditionMode::If, 0.0f}});
+  leave.hasExitTime = true;
   leave.exitTime = 0.5f;
   controller->transitions = {leave};
   Animator& animator = AddAnimator(controller);
