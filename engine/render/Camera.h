@@ -1,0 +1,79 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/MathTypes.h"
+
+namespace engine {
+
+class RenderTarget;
+
+enum class CameraClearFlags {
+  Sky,         // the sky gradient of RenderSettings
+  SolidColor,  // backgroundColor
+  DepthOnly,   // keep the colour of cameras drawn before, clear depth
+  Nothing,
+};
+
+// A ray from the camera into the world: origin on the near plane, unit direction.
+struct CameraRay {
+  Vector3 origin{0.0f};
+  Vector3 direction{0.0f, 0.0f, 1.0f};
+};
+
+// A perspective view from its object: it looks along the object's +z with +x to the right of the screen and
+// +y up. Cameras draw in order of depth (lowest first) each frame; the one tagged "MainCamera" is Main().
+class Camera : public Component {
+ public:
+  static constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
+
+  Camera();
+  ~Camera() override;
+  std::string TypeName() const override { return "Camera"; }
+
+  // Vertical field of view, degrees.
+  float fieldOfView = 60.0f;
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  CameraClearFlags clearFlags = CameraClearFlags::Sky;
+  Color backgroundColor{0.05f, 0.07f, 0.15f, 1.0f};
+  float depth = 0.0f;
+  // Bit n draws objects on layer n.
+  uint32_t cullingMask = 0xFFFFFFFFu;
+  // Draws into this target instead of the screen when set.
+  std::shared_ptr<RenderTarget> targetTexture;
+
+  bool Enabled() const { return enabled; }
+  void SetEnabled(bool value) { enabled = value; }
+  // Enabled, and its object active in the hierarchy.
+  bool IsActiveAndEnabled() const;
+
+  // Width over height of what it draws into.
+  float Aspect() const;
+  Matrix4 ViewMatrix() const;
+  Matrix4 ProjectionMatrix(float aspect) const;
+  Matrix4 ViewProjectionMatrix() const { return ProjectionMatrix(Aspect()) * ViewMatrix(); }
+
+  // x and y from 0 to 1 across the view (0, 0 at the bottom left); z the distance in front of the camera
+  // (negative behind it).
+  Vector3 WorldToViewportPoint(const Vector3& point) const;
+  // As above in pixels of what it draws into.
+  Vector3 WorldToScreenPoint(const Vector3& point) const;
+  CameraRay ViewportPointToRay(const Vector2& viewportPoint) const;
+  CameraRay ScreenPointToRay(const Vector2& screenPoint) const;
+  // Pixel size of what it draws into.
+  int PixelWidth() const;
+  int PixelHeight() const;
+
+  // The first active, enabled camera tagged "MainCamera", or null.
+  static Camera* Main();
+  // Every camera alive, in creation order.
+  static const std::vector<Camera*>& AllCameras();
+
+ private:
+  bool enabled = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+#include "engine/core/MathTypes.h"
+
+namespace engine {
+
+class Camera;
+class RenderSystem;
+class RenderTarget;
+
+// Where in a frame a pass runs.
+enum class RenderPassEvent {
+  BeforeTransparent,  // per camera, after the sky and every opaque object (screen-space fog)
+  AfterTransparent,   // per camera, after transparent objects and lines (light shafts, other effects)
+  AfterCameras,       // once per frame, after every camera, before the screen fade (interface canvases)
+};
+
+// What a pass sees when it runs: the camera, its matrices and the target holding the frame's colour and
+// depth so far (both textures, to sample or draw over).
+struct RenderContext {
+  Camera* camera = nullptr;  // for AfterCameras: the main camera, or the last camera drawn; may be null
+  RenderTarget* target = nullptr;
+  Matrix4 view{1.0f};
+  Matrix4 projection{1.0f};
+  Matrix4 viewProjection{1.0f};
+  RenderSystem* renderer = nullptr;
+};
+
+// A step of our own plugged into the frame (the atmospheric fog, light shafts, the interface). It draws with
+// the renderer's shaders and helpers; the render target is bound when Execute is called, and the pass leaves
+// depth testing, blending and culling as it would like them (the renderer sets its own state again after).
+class RenderPass {
+ public:
+  virtual ~RenderPass() = default;
+  virtual RenderPassEvent Event() const = 0;
+  virtual void Execute(const RenderContext& context) = 0;
+};
+
+}  // namespace engine

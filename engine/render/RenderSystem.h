@@ -1,0 +1,166 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/MathTypes.h"
+#include "engine/render/RenderPass.h"
+#include "engine/render/ShaderLibrary.h"
+
+namespace engine {
+
+class Camera;
+class GpuMesh;
+class Light;
+class Material;
+class Mesh;
+class MeshRenderer;
+class RenderTarget;
+class Shader;
+class Texture;
+
+// What the last frame cost the renderer.
+struct RenderStats {
+  int camerasDrawn = 0;
+  int renderersConsidered = 0;  // active, enabled, with a mesh, on a layer some camera draws
+  int renderersVisible = 0;     // inside a camera's view
+  int renderersCulled = 0;      // outside it
+  int drawCalls = 0;            // scene draws, shadow draws and lines included
+  int instancedDrawCalls = 0;   // draws that placed more than one copy
+  int instancesDrawn = 0;
+  int triangles = 0;
+  int shadowCasters = 0;
+  int shadowDrawCalls = 0;
+  int lineVertices = 0;
+};
+
+// Draws every enabled camera each frame, in order of depth, into a frame target the size of the screen, and
+// copies that to the screen. For each camera: clear (or sky), then opaque objects sorted by shader, material
+// and mesh with copies of one mesh in one material drawn as a single instanced call; the main light's shadow
+// map is drawn first, once per frame, around the main camera. Then transparent objects furthest first, line
+// renderers, debug lines when the debug view is on, the plugged-in passes at their events, and the screen fade
+// last. Objects outside a camera's view volume are skipped before anything is sorted.
+//
+// Only this system and the rest of engine/render call GL; the GL context must be current on this thread for
+// its whole life.
+class RenderSystem : public EngineSystem {
+ public:
+  explicit RenderSystem(std::filesystem::path shaderDirectory);
+  ~RenderSystem() override;
+  RenderSystem(const RenderSystem&) = delete;
+  RenderSystem& operator=(const RenderSystem&) = delete;
+
+  // Builds the built-in shaders now (a loading step); false when one is missing or broken, each logged.
+  bool LoadBuiltinShaders();
+  // The drawable size in pixels; follows window resizes. Also sets Screen.
+  void SetScreenSize(int width, int height);
+  // Tests draw into the frame target and read it, without touching the window's framebuffer.
+  void SetPresentToScreen(bool present) { presentToScreen = present; }
+
+  void Render() override;
+
+  const RenderStats& Stats() const { return stats; }
+  bool DebugViewEnabled() const { return debugView; }
+  void SetDebugViewEnabled(bool enabled) { debugView = enabled; }
+
+  // The last frame as shown: RGBA8, top row first; empty before the first frame.
+  std::vector<uint8_t> ReadFramePixels(int& width, int& height) const;
+  const RenderTarget* FrameTarget() const { return frameTarget.get(); }
+
+  RenderPass& AddPass(std::unique_ptr<RenderPass> pass);
+  void RemovePass(const RenderPass& pass);
+
+  // Straight to the screen, outside the frame loop: a dark background with a bar filled to progress (0..1).
+  void DrawLoadingScreen(float progress);
+
+  ShaderLibrary& Shaders() { return shaders; }
+  // For passes: a triangle over the whole target (vertices from gl_VertexID, as sky.vert makes them).
+  void DrawFullscreenTriangle() const;
+
+ private:
+  struct DrawItem {
+    const MeshRenderer* renderer;
+    const Material* material;
+    Shader* shader;
+    const GpuMesh* mesh;
+    const Matrix4* model;
+    float distance;
+  };
+  struct MeshEntry {
+    std::weak_ptr<Mesh> mesh;
+    uint64_t version = 0;
+    std::unique_ptr<GpuMesh> gpu;
+  };
+  struct CameraFrame {
+    Camera* camera;
+    RenderTarget* target;
+    Matrix4 view;
+    Matrix4 projection;
+    Matrix4 viewProjection;
+    Vector3 position;
+  };
+
+  void EnsureFrameTarget();
+  void RenderCamera(Camera& camera);
+  void Collect(const CameraFrame& frame);
+  void DrawShadowMap(const Camera& camera, const Light& light);
+  void DrawSky(const CameraFrame& frame);
+  void DrawItems(const std::vector<DrawItem>& items, bool batch, bool shadowPass);
+  void DrawLines(const CameraFrame& frame);
+  void DrawScreenFade();
+  void RunPasses(RenderPassEvent event, const CameraFrame& frame);
+  void SetCameraUniforms(Shader& shader);
+  void BindMaterial(const Material& material, Shader& shader);
+  void ResetState();
+  const GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
+  Shader* ShaderFor(const Material& material);
+  void EvictUnusedMeshes();
+
+  ShaderLibrary shaders;
+  bool presentToScreen = true;
+  bool debugView = false;
+  int screenWidth = 0;
+  int screenHeight = 0;
+  RenderStats stats;
+  uint64_t frameNumber = 0;
+
+  std::unique_ptr<RenderTarget> frameTarget;
+  std::unique_ptr<RenderTarget> shadowTarget;
+  std::unique_ptr<Texture> whiteTexture;
+  std::shared_ptr<Material> defaultMaterial;
+  unsigned instanceBuffer = 0;
+  unsigned lineVertexArray = 0;
+  unsigned lineBuffer = 0;
+  unsigned emptyVertexArray = 0;
+
+  std::unordered_map<uint64_t, MeshEntry> meshes;
+  std::unordered_map<const Material*, Shader*> frameShaders;
+  std::vector<DrawItem> opaque;
+  std::vector<DrawItem> transparent;
+  std::vector<DrawItem> casters;
+  std::vector<float> instanceData;
+  std::vector<float> lineData;
+  std::vector<std::unique_ptr<RenderPass>> passes;
+
+  // What the current camera pass has set.
+  const CameraFrame* currentFrame = nullptr;
+  uint64_t passStamp = 0;
+  std::unordered_map<const Shader*, uint64_t> shaderStamps;
+  const Material* boundMaterial = nullptr;
+  const Shader* boundShader = nullptr;
+
+  // This frame's light and shadow.
+  Vector3 lightDirection{0.0f, -1.0f, 0.0f};
+  Vector3 lightColor{0.0f};
+  bool shadowsOn = false;
+  Matrix4 shadowViewProjection{1.0f};
+  Matrix4 shadowMatrix{1.0f};
+  float shadowTexelUv = 0.0f;
+  float shadowNormalOffset = 0.0f;
+  float shadowStrength = 1.0f;
+};
+
+}  // namespace engine
