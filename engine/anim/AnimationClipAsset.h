@@ -8,8 +8,12 @@
 
 namespace engine {
 
-// A clip authored as content, {"animationClip": {fields}} in content/animations/. A length of 0 (or none)
-// means the latest key or event time.
+// A clip authored as content in content/animations/; a length of 0 (or none) means the latest key or event
+// time. Keys are in increasing time order; rotations are Euler degrees:
+//   {"animationClip": {"length": 1, "loop": true,
+//     "tracks": [{"path": "arm/hand", "rotationKeys": [{"time": 0, "value": [0, 0, 0]}, ...],
+//                 "positionKeys": [...], "scaleKeys": [...]}],
+//     "events": [{"time": 0.5, "name": "EnableCollider", "intParameter": 1}]}}
 class AnimationClipAsset : public DataAsset {
  public:
   static void Reflect(TypeBuilder<AnimationClipAsset>& type);

@@ -172,6 +172,10 @@ void Animator::Compile() {
   nextPose.assign(bones.size(), Channels{});
 }
 
+std::string Animator::Owner() const {
+  return "Animator on '" + (IsAttached() ? GetSceneObject().Path() : std::string("(not attached)")) + "'";
+}
+
 int Animator::FindStateIndex(std::string_view name) const {
   for (size_t i = 0; i < states.size(); ++i)
     if (states[i].name == name) return static_cast<int>(i);
@@ -188,14 +192,14 @@ const Animator::Parameter* Animator::FindParameter(std::string_view name, Animat
     if (parameter.name != name) continue;
     if (parameter.type == wanted) return &parameter;
     if (warn)
-      WarnOnce("t:" + std::string(name), "Animator on '" + GetSceneObject().Path() + "': parameter '" +
+      WarnOnce("t:" + std::string(name), Owner() + ": parameter '" +
                                              std::string(name) + "' is a " + TypeWord(parameter.type) +
                                              ", not a " + TypeWord(wanted));
     return nullptr;
   }
   if (warn)
     WarnOnce("p:" + std::string(name),
-             "Animator on '" + GetSceneObject().Path() + "' has no parameter '" + std::string(name) + "'");
+             Owner() + " has no parameter '" + std::string(name) + "'");
   return nullptr;
 }
 
@@ -221,7 +225,7 @@ void Animator::Play(std::string_view stateName, float normalizedTime) {
   const int index = FindStateIndex(stateName);
   if (index < 0) {
     WarnOnce("s:" + std::string(stateName),
-             "Animator on '" + GetSceneObject().Path() + "' has no state '" + std::string(stateName) + "'");
+             Owner() + " has no state '" + std::string(stateName) + "'");
     return;
   }
   current = Playback{index, normalizedTime, true};
@@ -297,7 +301,7 @@ void Animator::Rebind() {
     Transform* found = bone.path.empty() ? &root : root.Find(bone.path);
     bone.object = found ? &found->GetSceneObject() : nullptr;
     if (!found)
-      WarnOnce("bone:" + bone.path, "Animator on '" + GetSceneObject().Path() + "' finds no bone '" + bone.path +
+      WarnOnce("bone:" + bone.path, Owner() + " finds no bone '" + bone.path +
                                      "' below it; its keys are skipped");
   }
   bound = true;

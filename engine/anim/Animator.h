@@ -144,6 +144,8 @@ class Animator : public Behaviour {
   const Parameter* FindParameter(std::string_view name, AnimatorParameterType wanted, bool warn) const;
   Parameter* FindParameter(std::string_view name, AnimatorParameterType wanted, bool warn);
   void WarnOnce(const std::string& key, const std::string& text) const;
+  // "Animator on '/Path'", for messages.
+  std::string Owner() const;
 
   float BlendWeight(const State& state) const;
   float StateLength(const State& state) const;

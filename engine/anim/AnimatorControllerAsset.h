@@ -28,8 +28,19 @@ struct AnimatorStateEntry {
   static void Reflect(TypeBuilder<AnimatorStateEntry>& type);
 };
 
-// An animation controller authored as content, {"animatorController": {fields}} in content/animations/.
-// Loading checks that every name it uses exists and fits: a controller that loads plays without warnings.
+// An animation controller authored as content in content/animations/. Loading checks that every name it
+// uses exists and fits: a controller that loads plays without warnings.
+//   {"animatorController": {
+//     "parameters": [{"name": "lever", "type": "trigger"}, {"name": "Blend", "type": "float"}],
+//     "defaultState": "sitting",
+//     "states": [{"name": "sitting", "clip": "animations/RiderSitting"},
+//                {"name": "scarf", "clip": "animations/ScarfCalm", "blendClip": "animations/ScarfWindy",
+//                 "blendParameter": "Blend"}],
+//     "transitions": [{"from": "*", "to": "lever", "conditions": [{"parameter": "lever", "mode": "if"}],
+//                      "duration": 0.1},
+//                     {"from": "lever", "to": "sitting", "hasExitTime": true, "exitTime": 1}]}}
+// Parameter types: float, int, bool, trigger. Condition modes: if, ifNot, greater, less, equals, notEqual.
+// A state's "loop" is clip (the clip's own flag), loop or once.
 class AnimatorControllerAsset : public DataAsset {
  public:
   static void Reflect(TypeBuilder<AnimatorControllerAsset>& type);

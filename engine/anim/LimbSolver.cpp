@@ -76,7 +76,8 @@ void LimbSolver::Warn(const std::string& text) {
   // Once per fault, not once per frame.
   if (text == lastWarning) return;
   lastWarning = text;
-  Log::Warning("LimbSolver on '" + GetSceneObject().Path() + "' " + text);
+  Log::Warning("LimbSolver on '" + (IsAttached() ? GetSceneObject().Path() : std::string("(not attached)")) + "' " +
+               text);
 }
 
 bool LimbSolver::ResolveChain() {
