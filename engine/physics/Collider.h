@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/MathTypes.h"
@@ -86,6 +87,11 @@ class Collider : public Behaviour {
   Vector3 poseInBodyPosition{0.0f};
   Quaternion poseInBodyRotation{1.0f, 0.0f, 0.0f, 0.0f};
   bool convexErrorLogged = false;
+  // The behaviours that hear this collider's contacts, kept until a component is added to or removed from
+  // its object or its body's object (the signature changes then).
+  std::vector<Behaviour*> receivers;
+  uint64_t receiverSignature = 0;
+  bool receiversKnown = false;
 };
 
 }  // namespace engine

@@ -111,6 +111,8 @@ void PhysicsSystem::PhysicsStep(float stepSeconds) {
 void PhysicsSystem::SceneUnloading(Scene& scene) {
   for (auto it = worlds.begin(); it != worlds.end(); ++it) {
     if (&(*it)->GetScene() == &scene) {
+      // Objects kept across the load go on in their new scene's world.
+      (*it)->ReleaseStrays();
       worlds.erase(it);
       break;
     }

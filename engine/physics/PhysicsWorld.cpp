@@ -17,6 +17,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine {
@@ -815,7 +816,32 @@ void PhysicsWorld::RefreshFilter(Collider& collider) {
   BuildColliderObject(collider);
 }
 
+void PhysicsWorld::ReleaseStrays() {
+  PhysicsSystem* system = PhysicsSystem::Current();
+  if (!system) return;
+  auto stray = [&](const Component& component) { return &component.GetSceneObject().GetScene() != scene; };
+  for (size_t i = impl->joints.size(); i-- > 0;) {
+    Joint* joint = impl->joints[i];
+    if (!stray(*joint)) continue;
+    RemoveJoint(*joint);
+    system->Enqueue(*joint);
+  }
+  for (size_t i = impl->bodies.size(); i-- > 0;) {
+    RigidBody* body = impl->bodies[i];
+    if (!stray(*body)) continue;
+    RemoveBody(*body);
+    system->Enqueue(*body);
+  }
+  for (size_t i = impl->colliders.size(); i-- > 0;) {
+    Collider* collider = impl->colliders[i];
+    if (!stray(*collider)) continue;
+    RemoveCollider(*collider);
+    system->Enqueue(*collider);
+  }
+}
+
 void PhysicsWorld::SyncIn() {
+  ReleaseStrays();
   for (RigidBody* body : impl->bodies) {
     if (!body->inWorld) continue;
     RefreshFilter(*body);
@@ -887,7 +913,13 @@ void PhysicsWorld::WriteBack() {
     order.emplace_back(depth, body);
   }
   // Parents first, so a child body's pose is not moved again by its parent's write.
-  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Insertion sort: stable, no allocation, and the list is short and mostly in order already.
+  for (size_t i = 1; i < order.size(); ++i) {
+    const auto entry = order[i];
+    size_t j = i;
+    for (; j > 0 && order[j - 1].first > entry.first; --j) order[j] = order[j - 1];
+    order[j] = entry;
+  }
   for (const auto& entry : order) {
     RigidBody& body = *entry.second;
     btRigidBody& rb = *body.body;
@@ -1041,24 +1073,45 @@ void PhysicsWorld::CollectContacts() {
 }
 
 namespace {
+uint64_t ComponentSignature(const SceneObject& object) {
+  const auto& components = object.Components();
+  const uint64_t last = components.empty() ? 0 : components.back()->CreationSequence();
+  return (last << 16) ^ components.size();
+}
+
 // The behaviours that hear about a collider's contacts: those on its object and, when it belongs to a body on
-// another object, those on the body's object. Physics components themselves listen to nothing.
-void GatherReceivers(const Collider& collider, std::vector<Ref<Behaviour>>& out) {
-  out.clear();
+// another object, those on the body's object. Physics components themselves listen to nothing. Cached per
+// collider: looking them up costs a dynamic cast per component.
+}  // namespace
+
+const std::vector<Behaviour*>& PhysicsWorld::Receivers(Collider& collider) {
+  const SceneObject& own = collider.GetSceneObject();
+  const RigidBody* body = collider.AttachedRigidBody();
+  const SceneObject* bodyObject = body && &body->GetSceneObject() != &own ? &body->GetSceneObject() : nullptr;
+  uint64_t signature = ComponentSignature(own) * 1099511628211ull;
+  if (bodyObject) signature ^= ComponentSignature(*bodyObject) + reinterpret_cast<uintptr_t>(bodyObject);
+  if (collider.receiversKnown && collider.receiverSignature == signature) return collider.receivers;
+  collider.receivers.clear();
   auto gather = [&](const SceneObject& object) {
-    if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
     for (const auto& component : object.Components()) {
       auto* behaviour = dynamic_cast<Behaviour*>(component.get());
-      if (!behaviour || component->IsRemoved()) continue;
-      if (dynamic_cast<Collider*>(behaviour) || dynamic_cast<RigidBody*>(behaviour) || dynamic_cast<Joint*>(behaviour))
+      if (!behaviour || dynamic_cast<Collider*>(behaviour) || dynamic_cast<RigidBody*>(behaviour) ||
+          dynamic_cast<Joint*>(behaviour))
         continue;
-      out.emplace_back(behaviour);
+      collider.receivers.push_back(behaviour);
     }
   };
-  const SceneObject& own = collider.GetSceneObject();
   gather(own);
-  if (const RigidBody* body = collider.AttachedRigidBody(); body && &body->GetSceneObject() != &own)
-    gather(body->GetSceneObject());
+  if (bodyObject) gather(*bodyObject);
+  collider.receiverSignature = signature;
+  collider.receiversKnown = true;
+  return collider.receivers;
+}
+
+namespace {
+bool CanReceive(const Behaviour& behaviour) {
+  const SceneObject& object = behaviour.GetSceneObject();
+  return !behaviour.IsRemoved() && object.ActiveInHierarchy() && !object.IsDestroyed();
 }
 }  // namespace
 
@@ -1074,15 +1127,19 @@ void PhysicsWorld::DeliverEvents() {
       Collider* self = side == 0 ? pair.a : pair.b;
       Collider* other = side == 0 ? pair.b : pair.a;
       if (!self || !other) break;
-      std::vector<Ref<Behaviour>>& receivers = s.receivers;
-      GatherReceivers(*self, receivers);
-      if (!receivers.empty()) {
+      const std::vector<Behaviour*>& cached = Receivers(*self);
+      if (!cached.empty()) {
+        // Handlers may free any of them: hold them weakly for the calls.
+        std::vector<Ref<Behaviour>>& receivers = s.receivers;
+        receivers.clear();
+        for (Behaviour* behaviour : cached)
+          if (CanReceive(*behaviour)) receivers.emplace_back(behaviour);
         const Ref<Collider> otherRef(other);
         if (pair.trigger) {
           for (const Ref<Behaviour>& receiver : receivers) {
             Behaviour* behaviour = receiver.Get();
             Collider* otherLive = otherRef.Get();
-            if (!behaviour || !otherLive || !behaviour->GetSceneObject().ActiveInHierarchy()) continue;
+            if (!behaviour || !otherLive || !CanReceive(*behaviour)) continue;
             if (event.kind == EventKind::Enter)
               behaviour->OnTriggerEnter(*otherLive);
             else if (event.kind == EventKind::Stay)
@@ -1105,7 +1162,7 @@ void PhysicsWorld::DeliverEvents() {
           collision.relativeVelocity = side == 0 ? pair.relativeVelocityForA : -pair.relativeVelocityForA;
           for (const Ref<Behaviour>& receiver : receivers) {
             Behaviour* behaviour = receiver.Get();
-            if (!behaviour || !otherRef.Get() || !behaviour->GetSceneObject().ActiveInHierarchy()) continue;
+            if (!behaviour || !otherRef.Get() || !CanReceive(*behaviour)) continue;
             if (event.kind == EventKind::Enter)
               behaviour->OnCollisionEnter(collision);
             else if (event.kind == EventKind::Stay)
@@ -1114,8 +1171,8 @@ void PhysicsWorld::DeliverEvents() {
               behaviour->OnCollisionExit(collision);
           }
         }
+        receivers.clear();
       }
-      receivers.clear();
     }
   }
   std::vector<BrokenJoint> broken;

@@ -13,6 +13,7 @@ class btDiscreteDynamicsWorld;
 
 namespace engine {
 
+class Behaviour;
 class Collider;
 class Joint;
 class RigidBody;
@@ -72,6 +73,10 @@ class PhysicsWorld {
   void MarkBodyDirty(RigidBody& body);
   void MarkJointDirty(Joint& joint);
 
+  // Hands components whose objects now belong to another scene (kept across loads) back to the physics system,
+  // which gives them to that scene's world.
+  void ReleaseStrays();
+
   // Called by Bullet's per-step hook: counts internal steps (tests check there is exactly one per step).
   uint64_t InternalTickCount() const { return internalTicks; }
 
@@ -95,6 +100,7 @@ class PhysicsWorld {
   RigidBody* FindBodyFor(const Collider& collider) const;
   void RefreshFilter(RigidBody& body);
   void RefreshFilter(Collider& collider);
+  static const std::vector<Behaviour*>& Receivers(Collider& collider);
 
   Scene* scene;
   std::unique_ptr<Impl> impl;
