@@ -10,11 +10,15 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/render/RenderTypes.h"
+#include "game/core/ContentTypes.h"
 
 namespace {
 
 // Every library's content types, before anything is loaded.
-void RegisterContentTypes() { engine::RegisterRenderTypes(); }
+void RegisterContentTypes() {
+  engine::RegisterRenderTypes();
+  game::RegisterContentTypes();
+}
 
 // A content folder next to the executable (a packaged game) wins; otherwise the source tree's, for
 // development runs from the build tree.

@@ -21,8 +21,9 @@ struct ContactPoint {
 };
 
 // A contact between two colliders during one physics step, handed to OnCollisionEnter/Stay/Exit of the
-// behaviours on the receiving collider's object and on its rigid body's object. It lives only for the call:
-// keep values, not the struct.
+// behaviours on the receiving collider's object and on its rigid body's object. Disabled behaviours hear it
+// too, as game engines do, so that a contact can enable one; inactive or destroyed objects do not. It lives
+// only for the call: keep values, not the struct.
 struct Collision {
   // The other side.
   Collider* collider = nullptr;

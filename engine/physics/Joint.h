@@ -83,6 +83,7 @@ class Joint : public Behaviour {
   bool needsAnchoring = true;
   bool broken = false;
   bool inWorld = false;
+  bool missingBodyLogged = false;
   RigidBody* bodyA = nullptr;
   RigidBody* bodyB = nullptr;
   // The joint frame in the connected body's object frame (unscaled), or in the world.

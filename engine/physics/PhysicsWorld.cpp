@@ -734,6 +734,11 @@ void PhysicsWorld::BuildJoint(Joint& joint) {
   }
   RigidBody* a = joint.OwnBody();
   RigidBody* b = joint.connectedBody.Get();
+  if (!a && !joint.missingBodyLogged) {
+    Log::Error(
+        fmt::format("{} on '{}' needs a rigid body on its object", joint.TypeName(), joint.GetSceneObject().Path()));
+    joint.missingBodyLogged = true;
+  }
   if (!a || a->world != this || !a->inWorld || a->needsRebuild) return;
   if (b && (b->world != this || !b->inWorld || b->needsRebuild)) return;
   if (a == b) {
@@ -1059,8 +1064,9 @@ void PhysicsWorld::CollectContacts() {
       if (s.previous[p].a && s.previous[p].b) s.events.push_back({EventKind::Exit, true, static_cast<uint32_t>(p)});
       ++p;
     }
-    const bool continuing =
-        p < s.previous.size() && s.previous[p].key == s.current[c].key && s.previous[p].trigger == s.current[c].trigger;
+    // A collider that left the world and came back (disabled and enabled again) starts a new contact.
+    const bool continuing = p < s.previous.size() && s.previous[p].key == s.current[c].key &&
+                            s.previous[p].trigger == s.current[c].trigger && s.previous[p].a && s.previous[p].b;
     if (p < s.previous.size() && s.previous[p].key == s.current[c].key) {
       if (!continuing && s.previous[p].a && s.previous[p].b)
         s.events.push_back({EventKind::Exit, true, static_cast<uint32_t>(p)});

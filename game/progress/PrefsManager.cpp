@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/PlayerStore.h"
 #include "game/core/Constants.h"
+#include "game/progress/DataManager.h"
 
 namespace game {
 namespace {
@@ -18,6 +19,33 @@ using engine::StoreValueType;
 bool IsRecordKey(std::string_view key) {
   return key == Constants::KEY_BEST_DISTANCE || key == Constants::KEY_BEST_TIME ||
          key == Constants::KEY_BEST_PAIN_INDEX;
+}
+
+using Kind = SO_BicycleComponent::Kind;
+
+// The stored choice of a kind, or its first catalog entry when there is none or the catalog no longer holds it.
+SO_BicycleComponent* LoadComponent(const SO_BicycleComponentsCatalog& catalog, Kind kind, const std::string& key) {
+  if (!PlayerStore::HasKey(key)) return catalog.First(kind);
+  const std::string id = PlayerStore::GetString(key);
+  if (SO_BicycleComponent* component = catalog.Find(kind, id)) return component;
+  SO_BicycleComponent* fallback = catalog.First(kind);
+  engine::Log::Warning(fmt::format("Stored \"{}\" names no component of the catalog (\"{}\"); fitting \"{}\"", key,
+                                   id, fallback ? fallback->id : std::string("nothing")));
+  return fallback;
+}
+
+// The DataManager's configuration, or null with an error naming what is missing.
+SO_BicycleConfiguration* GameplayConfiguration(const char* operation) {
+  const DataManager* manager = DataManager::Instance();
+  SO_BicycleConfiguration* configuration = manager ? manager->BicycleConfiguration.Get() : nullptr;
+  if (!configuration) {
+    engine::Log::Error(fmt::format("{}: there is no DataManager with a bicycle configuration", operation));
+  }
+  return configuration;
+}
+
+void SaveComponentId(const std::string& key, const SO_BicycleComponent* component) {
+  if (component) PrefsManager::SaveString(key, component->id);
 }
 
 void Set(std::string_view key, int value) {
@@ -68,6 +96,37 @@ float PrefsManager::GetFloat(std::string_view key) {
 }
 
 void PrefsManager::DeleteKey(std::string_view key) { PlayerStore::DeleteKey(key); }
+
+void PrefsManager::LoadBicycleComponents() {
+  SO_BicycleConfiguration* configuration = GameplayConfiguration("Loading the bicycle components");
+  if (!configuration) return;
+  const SO_BicycleComponentsCatalog* catalog = DataManager::Instance()->ComponentsCatalog.Get();
+  if (!catalog) {
+    engine::Log::Error("Loading the bicycle components: the DataManager has no components catalog");
+    return;
+  }
+  configuration->SetPropeller(LoadComponent(*catalog, Kind::Propeller, Constants::KEY_PROPELLER));
+  configuration->SetChainWheel(LoadComponent(*catalog, Kind::Chain, Constants::KEY_CHAIN));
+  configuration->SetWings(LoadComponent(*catalog, Kind::Wings, Constants::KEY_WINGS));
+}
+
+void PrefsManager::SavePropellerComponent() {
+  if (const SO_BicycleConfiguration* configuration = GameplayConfiguration("Saving the propeller")) {
+    SaveComponentId(Constants::KEY_PROPELLER, configuration->Propeller());
+  }
+}
+
+void PrefsManager::SaveWingsComponent() {
+  if (const SO_BicycleConfiguration* configuration = GameplayConfiguration("Saving the wings")) {
+    SaveComponentId(Constants::KEY_WINGS, configuration->Wings());
+  }
+}
+
+void PrefsManager::SaveChainComponent() {
+  if (const SO_BicycleConfiguration* configuration = GameplayConfiguration("Saving the chain wheel")) {
+    SaveComponentId(Constants::KEY_CHAIN, configuration->ChainWheel());
+  }
+}
 
 Enums::QualityLevel PrefsManager::LoadGraphicsQuality() {
   return static_cast<Enums::QualityLevel>(

@@ -26,6 +26,15 @@ class PrefsManager {
   static float GetFloat(std::string_view key);
   static void DeleteKey(std::string_view key);
 
+  // Fits the stored propeller, chain wheel and wings (in that order) to the DataManager's configuration. A kind
+  // with no stored id gets its first catalog entry; so does one whose id the catalog does not hold, with a
+  // warning.
+  static void LoadBicycleComponents();
+  // Each writes the id of the DataManager configuration's fitted component of its kind, and flushes.
+  static void SavePropellerComponent();
+  static void SaveWingsComponent();
+  static void SaveChainComponent();
+
   // The stored level, Medium when missing. A value outside the enumeration is returned as it is: the game
   // manager hands it on unchanged.
   static Enums::QualityLevel LoadGraphicsQuality();

@@ -16,7 +16,7 @@ using engine::Vector3;
 
 constexpr float STEP = engine::Time::FIXED_DELTA_TIME;
 
-class ContactTest : public PhysicsFixture {};
+class PhysicsContactTest : public PhysicsFixture {};
 
 // Samples the body's velocity before and after every physics step, and keeps the impulse of each collision
 // callback with the step it arrived in.
@@ -45,7 +45,7 @@ class ImpactProbe : public engine::Behaviour {
   }
 };
 
-TEST_F(ContactTest, ADroppedBoxReportsTheImpulseThatStoppedIt) {
+TEST_F(PhysicsContactTest, ADroppedBoxReportsTheImpulseThatStoppedIt) {
   engine::SceneObject& ground = Ground();
   auto& groundProbe = ground.AddComponent<ContactRecorder>();
   constexpr float MASS = 3.0f;
@@ -83,7 +83,7 @@ TEST_F(ContactTest, ADroppedBoxReportsTheImpulseThatStoppedIt) {
   EXPECT_EQ(groundProbe.calls.size(), probe.reports.size());
 }
 
-TEST_F(ContactTest, TriggersReportEnterStayAndExitOncePerPairPerStep) {
+TEST_F(PhysicsContactTest, TriggersReportEnterStayAndExitOncePerPairPerStep) {
   engine::SceneObject& gate = Create("Gate");
   gate.GetTransform().SetPosition(Vector3(0.0f, 1.0f, 0.0f));
   auto& trigger = gate.AddComponent<engine::BoxCollider>();
@@ -140,7 +140,33 @@ TEST_F(ContactTest, TriggersReportEnterStayAndExitOncePerPairPerStep) {
   EXPECT_EQ(sledLog.calls.back(), "TriggerExit Gate");
 }
 
-TEST_F(ContactTest, TriggersNeverPushAndRideOnTheirBodies) {
+TEST_F(PhysicsContactTest, AColliderEnabledAgainEntersAgain) {
+  engine::SceneObject& zone = Create("Zone");
+  auto& zoneShape = zone.AddComponent<engine::BoxCollider>();
+  zoneShape.SetSize(Vector3(4.0f));
+  zoneShape.SetIsTrigger(true);
+  auto& zoneLog = zone.AddComponent<ContactRecorder>();
+  RigidBody& visitor = Box("Visitor", Vector3(0.0f));
+  visitor.SetIsKinematic(true);
+  StepPhysics(3);
+  EXPECT_EQ(zoneLog.calls,
+            (std::vector<std::string>{"TriggerEnter Visitor", "TriggerStay Visitor", "TriggerStay Visitor"}));
+  zoneLog.calls.clear();
+  auto* shape = visitor.GetSceneObject().GetComponent<engine::BoxCollider>();
+  shape->SetEnabled(false);
+  shape->SetEnabled(true);
+  StepPhysics(2);
+  EXPECT_EQ(zoneLog.calls, (std::vector<std::string>{"TriggerEnter Visitor", "TriggerStay Visitor"}));
+  // Disabled for a step, it leaves without a report (its collider is gone) and enters again when back.
+  zoneLog.calls.clear();
+  shape->SetEnabled(false);
+  StepPhysics(2);
+  shape->SetEnabled(true);
+  StepPhysics(1);
+  EXPECT_EQ(zoneLog.calls, (std::vector<std::string>{"TriggerEnter Visitor"}));
+}
+
+TEST_F(PhysicsContactTest, TriggersNeverPushAndRideOnTheirBodies) {
   Ground();
   RigidBody& ball = Box("Ball", Vector3(0.0f, 3.0f, 0.0f));
   // A sensor larger than the body, on the body itself.
@@ -189,7 +215,7 @@ class Wrecker : public engine::Behaviour {
   }
 };
 
-TEST_F(ContactTest, HandlersMayDestroyOrDeactivateWhatTheyTouch) {
+TEST_F(PhysicsContactTest, HandlersMayDestroyOrDeactivateWhatTheyTouch) {
   const Wrecker::Action actions[] = {Wrecker::Action::DestroyImmediateSelf, Wrecker::Action::DestroySelf,
                                      Wrecker::Action::DeactivateOther, Wrecker::Action::DestroyImmediateOther};
   std::vector<engine::Ref<engine::SceneObject>> boxes;

@@ -14,14 +14,14 @@ using engine::Quaternion;
 using engine::RigidBody;
 using engine::Vector3;
 
-class JointTest : public PhysicsFixture {};
+class PhysicsJointTest : public PhysicsFixture {};
 
 // Degrees between a body's axis and where it pointed at the start.
 float AxisTurn(const Quaternion& rotation, const Vector3& axis) {
   return glm::degrees(std::acos(std::clamp(glm::dot(rotation * axis, axis), -1.0f, 1.0f)));
 }
 
-TEST_F(JointTest, AHingeTurnsOnlyAboutItsAxisAndWithinItsLimits) {
+TEST_F(PhysicsJointTest, AHingeTurnsOnlyAboutItsAxisAndWithinItsLimits) {
   // A door hanging from the world by a hinge along y at its left edge, pushed round hard.
   RigidBody& door = Box("Door", Vector3(0.5f, 2.0f, 0.0f), 5.0f, Vector3(1.0f, 2.0f, 0.1f));
   auto& hinge = door.GetSceneObject().AddComponent<engine::HingeJoint>();
@@ -54,7 +54,7 @@ TEST_F(JointTest, AHingeTurnsOnlyAboutItsAxisAndWithinItsLimits) {
   EXPECT_NEAR(AxisTurn(door.GetTransform().Rotation(), Vector3(0, 1, 0)), 0.0f, 1.0f);
 }
 
-TEST_F(JointTest, AHingeMotorDrivesTowardsItsTargetSpeed) {
+TEST_F(PhysicsJointTest, AHingeMotorDrivesTowardsItsTargetSpeed) {
   RigidBody& wheel = Box("Wheel", Vector3(0.0f, 2.0f, 0.0f), 1.0f);
   wheel.SetAngularDrag(0.0f);
   wheel.SetUseGravity(false);
@@ -67,7 +67,7 @@ TEST_F(JointTest, AHingeMotorDrivesTowardsItsTargetSpeed) {
   EXPECT_NEAR(wheel.AngularVelocity().x, 0.0f, 1e-3f);
 }
 
-TEST_F(JointTest, AConeTwistLimbSwingsNoFurtherThanItsCone) {
+TEST_F(PhysicsJointTest, AConeTwistLimbSwingsNoFurtherThanItsCone) {
   // An upper body fixed in the world and an arm hanging from its shoulder, yanked sideways and twisted.
   engine::SceneObject& chest = Create("Chest");
   chest.GetTransform().SetPosition(Vector3(0.0f, 3.0f, 0.0f));
@@ -103,7 +103,7 @@ TEST_F(JointTest, AConeTwistLimbSwingsNoFurtherThanItsCone) {
   EXPECT_NEAR(glm::length(top - Vector3(0.0f, 2.5f, 0.0f)), 0.0f, 0.03f);
 }
 
-TEST_F(JointTest, AFixedJointHoldsTheRelativePoseAndBreaksUnderTooMuchForce) {
+TEST_F(PhysicsJointTest, AFixedJointHoldsTheRelativePoseAndBreaksUnderTooMuchForce) {
   Ground();
   RigidBody& base = Box("Base", Vector3(0.0f, 0.5f, 0.0f), 10.0f);
   RigidBody& top = Box("Top", Vector3(0.0f, 1.5f, 0.0f), 1.0f);
@@ -129,7 +129,7 @@ TEST_F(JointTest, AFixedJointHoldsTheRelativePoseAndBreaksUnderTooMuchForce) {
   EXPECT_GT(top.GetTransform().Position().y - base.GetTransform().Position().y, 2.0f);
 }
 
-TEST_F(JointTest, ReenablingAJointReanchorsItWhereTheBodiesAre) {
+TEST_F(PhysicsJointTest, ReenablingAJointReanchorsItWhereTheBodiesAre) {
   RigidBody& anchorBody = Box("Post", Vector3(0.0f, 5.0f, 0.0f));
   anchorBody.SetIsKinematic(true);
   RigidBody& hand = Box("Hand", Vector3(0.0f, 3.0f, 0.0f), 1.0f, Vector3(0.2f));
@@ -146,6 +146,14 @@ TEST_F(JointTest, ReenablingAJointReanchorsItWhereTheBodiesAre) {
   grip.SetEnabled(true);
   StepPhysics(20);
   EXPECT_NEAR(hand.GetTransform().Position().y, dropped, 0.03f);
+}
+
+TEST_F(PhysicsJointTest, AJointWithoutABodyOnItsObjectSaysSo) {
+  engine::SceneObject& loose = Create("Loose");
+  loose.AddComponent<engine::HingeJoint>();
+  StepPhysics(3);
+  EXPECT_EQ(log.Texts(engine::LogLevel::Error),
+            std::vector<std::string>{"HingeJoint on '/Loose' needs a rigid body on its object"});
 }
 
 }  // namespace

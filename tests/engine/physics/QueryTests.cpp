@@ -17,7 +17,7 @@ using engine::PhysicsLayers;
 using engine::QueryTriggerInteraction;
 using engine::Vector3;
 
-class QueryTest : public PhysicsFixture {
+class PhysicsQueryTest : public PhysicsFixture {
  protected:
   void TearDown() override {
     PhysicsLayers::Reset();
@@ -36,7 +36,7 @@ class QueryTest : public PhysicsFixture {
   }
 };
 
-TEST_F(QueryTest, LayerNamesAndMasks) {
+TEST_F(PhysicsQueryTest, LayerNamesAndMasks) {
   EXPECT_EQ(PhysicsLayers::NameToLayer("Default"), 0);
   for (const char* name : {"UI", "Poster", "Mimbel", "Cat"}) EXPECT_GT(PhysicsLayers::NameToLayer(name), 0) << name;
   EXPECT_EQ(PhysicsLayers::NameToLayer("Nope"), -1);
@@ -50,7 +50,7 @@ TEST_F(QueryTest, LayerNamesAndMasks) {
       log.Contains(engine::LogLevel::Warning, "Physics layer 'Missing' doesn't exist and is left out of the mask"));
 }
 
-TEST_F(QueryTest, RaycastsSeeOnlyTheLayersOfTheirMask) {
+TEST_F(PhysicsQueryTest, RaycastsSeeOnlyTheLayersOfTheirMask) {
   // From the top down: a trigger on "Poster", then "Cat", "UI" and "Default".
   Slab("PosterTrigger", PhysicsLayers::POSTER, 8.0f, true);
   Slab("Cat", PhysicsLayers::CAT, 6.0f);
@@ -94,7 +94,7 @@ TEST_F(QueryTest, RaycastsSeeOnlyTheLayersOfTheirMask) {
   EXPECT_EQ(names, (std::vector<std::string>{"PosterTrigger", "Cat", "UI", "Default"}));
 }
 
-TEST_F(QueryTest, TheCollisionMatrixKeepsLayersApart) {
+TEST_F(PhysicsQueryTest, TheCollisionMatrixKeepsLayersApart) {
   const int ghosts = 9;
   PhysicsLayers::SetLayerName(ghosts, "Ghosts");
   PhysicsLayers::IgnoreLayerCollision(ghosts, PhysicsLayers::DEFAULT);
@@ -115,7 +115,7 @@ TEST_F(QueryTest, TheCollisionMatrixKeepsLayersApart) {
   EXPECT_NEAR(solid.GetTransform().Position().y, 0.5f, 0.01f);
 }
 
-TEST_F(QueryTest, UnboundedRaysHitTheTerrainPrecisely) {
+TEST_F(PhysicsQueryTest, UnboundedRaysHitTheTerrainPrecisely) {
   // A 129 × 129 field over 300 m, heights 0..40 m in a smooth bowl.
   engine::SceneObject& terrain = Create("Terrain");
   terrain.GetTransform().SetPosition(Vector3(-150.0f, -20.0f, -150.0f));
@@ -140,7 +140,7 @@ TEST_F(QueryTest, UnboundedRaysHitTheTerrainPrecisely) {
   }
 }
 
-TEST_F(QueryTest, OverlapQueriesFindTheCollidersInside) {
+TEST_F(PhysicsQueryTest, OverlapQueriesFindTheCollidersInside) {
   Ground();
   Box("Near", Vector3(1.0f, 0.5f, 0.0f));
   engine::SceneObject& pill = Create("Pill");
@@ -163,7 +163,7 @@ TEST_F(QueryTest, OverlapQueriesFindTheCollidersInside) {
   EXPECT_EQ(names(Physics::OverlapBox(Vector3(0.0f, -0.2f, 0.0f), Vector3(0.1f))), std::vector<std::string>{"Ground"});
 }
 
-TEST_F(QueryTest, DebugViewOutlinesCollidersAndContacts) {
+TEST_F(PhysicsQueryTest, DebugViewOutlinesCollidersAndContacts) {
   Ground();
   Box("Box", Vector3(0.0f, 0.5f, 0.0f));
   StepPhysics(2);
@@ -177,7 +177,7 @@ TEST_F(QueryTest, DebugViewOutlinesCollidersAndContacts) {
   EXPECT_NEAR(contacts[0].from.y, 0.0f, 0.05f);
 }
 
-TEST_F(QueryTest, BadShapesAreRefusedWithAMessage) {
+TEST_F(PhysicsQueryTest, BadShapesAreRefusedWithAMessage) {
   engine::SceneObject& terrain = Create("Terrain");
   auto& field = terrain.AddComponent<engine::HeightFieldCollider>();
   EXPECT_FALSE(field.SetHeights(3, Vector3(1.0f), std::vector<float>(8)));

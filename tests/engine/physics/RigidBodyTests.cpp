@@ -17,9 +17,9 @@ using engine::Vector3;
 
 constexpr float STEP = engine::Time::FIXED_DELTA_TIME;
 
-class RigidBodyTest : public PhysicsFixture {};
+class PhysicsRigidBodyTest : public PhysicsFixture {};
 
-TEST_F(RigidBodyTest, EachPhysicsStepIsExactlyOneBulletStepOfTheStepLength) {
+TEST_F(PhysicsRigidBodyTest, EachPhysicsStepIsExactlyOneBulletStepOfTheStepLength) {
   RigidBody& body = Box("Falling", Vector3(0.0f, 100.0f, 0.0f));
   StepPhysics(1);
   const uint64_t ticks = World().InternalTickCount();
@@ -33,7 +33,7 @@ TEST_F(RigidBodyTest, EachPhysicsStepIsExactlyOneBulletStepOfTheStepLength) {
   EXPECT_EQ(World().InternalTickCount(), ticks + 25);
 }
 
-TEST_F(RigidBodyTest, BodiesComeToRestOnABoxAndOnAHeightField) {
+TEST_F(PhysicsRigidBodyTest, BodiesComeToRestOnABoxAndOnAHeightField) {
   // A tilted plane y = 2 + 0.1 x over x in [0, 20], and a flat box top at y = 0.
   engine::SceneObject& terrain = Create("Terrain");
   terrain.GetTransform().SetPosition(Vector3(0.0f, 2.0f, -10.0f));
@@ -58,7 +58,7 @@ TEST_F(RigidBodyTest, BodiesComeToRestOnABoxAndOnAHeightField) {
   EXPECT_NEAR(field.SampleHeight(10.0f, 10.0f), 1.0f, 1e-5f);
 }
 
-TEST_F(RigidBodyTest, ForceModesGiveTheTextbookVelocityChange) {
+TEST_F(PhysicsRigidBodyTest, ForceModesGiveTheTextbookVelocityChange) {
   struct Case {
     ForceMode mode;
     float expectedDeltaV;  // for 10 N (or its analogue) on 2 kg over one step
@@ -111,7 +111,7 @@ TEST_F(RigidBodyTest, ForceModesGiveTheTextbookVelocityChange) {
   }
 }
 
-TEST_F(RigidBodyTest, AForceAtAnOffsetPointAlsoTurnsTheBody) {
+TEST_F(PhysicsRigidBodyTest, AForceAtAnOffsetPointAlsoTurnsTheBody) {
   RigidBody& body = Box("Lever", Vector3(0.0f, 10.0f, 0.0f), 1.0f);
   body.SetUseGravity(false);
   body.SetAngularDrag(0.0f);
@@ -122,7 +122,7 @@ TEST_F(RigidBodyTest, AForceAtAnOffsetPointAlsoTurnsTheBody) {
   EXPECT_NEAR(body.AngularVelocity().z, 3.0f, 1e-2f);
 }
 
-TEST_F(RigidBodyTest, FrozenAxesHoldUnderOffPlaneForcesAndCollisions) {
+TEST_F(PhysicsRigidBodyTest, FrozenAxesHoldUnderOffPlaneForcesAndCollisions) {
   // A tilted ramp turns any contact into off-plane pushes.
   engine::SceneObject& ramp = Ground(0.0f);
   ramp.GetTransform().SetRotation(Quaternion(glm::angleAxis(glm::radians(15.0f), glm::normalize(Vector3(1, 0, 1)))));
@@ -153,7 +153,7 @@ TEST_F(RigidBodyTest, FrozenAxesHoldUnderOffPlaneForcesAndCollisions) {
   EXPECT_GT(body.GetTransform().Position().z, startZ + 0.01f);
 }
 
-TEST_F(RigidBodyTest, DragScalesVelocityPerStepAndGravityCanBeSwitchedOff) {
+TEST_F(PhysicsRigidBodyTest, DragScalesVelocityPerStepAndGravityCanBeSwitchedOff) {
   RigidBody& body = Box("Dragged", Vector3(0.0f, 10.0f, 0.0f));
   body.SetUseGravity(false);
   body.SetDrag(5.0f);
@@ -166,7 +166,7 @@ TEST_F(RigidBodyTest, DragScalesVelocityPerStepAndGravityCanBeSwitchedOff) {
   EXPECT_LT(body.Velocity().y, 0.0f);
 }
 
-TEST_F(RigidBodyTest, MovingAKinematicBodysObjectMovesItInTheWorld) {
+TEST_F(PhysicsRigidBodyTest, MovingAKinematicBodysObjectMovesItInTheWorld) {
   RigidBody& pusher = Box("Pusher", Vector3(0.0f, 0.5f, 0.0f));
   pusher.SetIsKinematic(true);
   StepPhysics(1);
@@ -186,7 +186,7 @@ TEST_F(RigidBodyTest, MovingAKinematicBodysObjectMovesItInTheWorld) {
   EXPECT_NEAR(pusher.GetTransform().Position().x, 6.0f, 1e-5f);
 }
 
-TEST_F(RigidBodyTest, ChildCollidersMakeOneCompoundBody) {
+TEST_F(PhysicsRigidBodyTest, ChildCollidersMakeOneCompoundBody) {
   engine::SceneObject& root = Create("Dumbbell");
   root.GetTransform().SetPosition(Vector3(0.0f, 10.0f, 0.0f));
   auto& body = root.AddComponent<RigidBody>();

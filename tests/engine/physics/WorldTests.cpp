@@ -9,9 +9,9 @@ namespace {
 using engine::RigidBody;
 using engine::Vector3;
 
-class WorldTest : public PhysicsFixture {};
+class PhysicsWorldTest : public PhysicsFixture {};
 
-TEST_F(WorldTest, EachSceneHasItsOwnWorldAndKeptObjectsMoveOn) {
+TEST_F(PhysicsWorldTest, EachSceneHasItsOwnWorldAndKeptObjectsMoveOn) {
   engine->Scenes().Register("Flight", 1, [](engine::Scene& scene) {
     engine::SceneObject& ground = scene.CreateObject("Ground");
     ground.GetTransform().SetPosition(Vector3(0.0f, -0.5f, 0.0f));
@@ -59,7 +59,7 @@ TEST_F(WorldTest, EachSceneHasItsOwnWorldAndKeptObjectsMoveOn) {
   EXPECT_EQ(hit.rigidbody, &kept);
 }
 
-TEST_F(WorldTest, RestingBodiesFallAsleepAndWakeWhenPushed) {
+TEST_F(PhysicsWorldTest, RestingBodiesFallAsleepAndWakeWhenPushed) {
   Ground();
   RigidBody& box = Box("Box", Vector3(0.0f, 0.6f, 0.0f));
   StepPhysics(200);
@@ -70,7 +70,7 @@ TEST_F(WorldTest, RestingBodiesFallAsleepAndWakeWhenPushed) {
   EXPECT_GT(box.Velocity().y, 1.0f);
 }
 
-TEST_F(WorldTest, ContinuousCollisionStopsFastSmallBodies) {
+TEST_F(PhysicsWorldTest, ContinuousCollisionStopsFastSmallBodies) {
   // A thin wall and two 10 cm balls at 300 m/s: 6 m per step, sixty times their size.
   engine::SceneObject& wall = Create("Wall");
   wall.GetTransform().SetPosition(Vector3(0.0f, 5.0f, 0.0f));
@@ -95,7 +95,7 @@ TEST_F(WorldTest, ContinuousCollisionStopsFastSmallBodies) {
   }
 }
 
-TEST_F(WorldTest, MaterialsSetBounceAndFriction) {
+TEST_F(PhysicsWorldTest, MaterialsSetBounceAndFriction) {
   struct Case {
     const char* name;
     engine::PhysicMaterial material;

@@ -1,0 +1,9 @@
+#include "game/core/ContentTypes.h"
+
+#include "game/progress/ProgressTypes.h"
+
+namespace game {
+
+void RegisterContentTypes() { RegisterProgressTypes(); }
+
+}  // namespace game
