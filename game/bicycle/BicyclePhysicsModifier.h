@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "game/core/Enums.h"
 
 namespace game {
@@ -10,10 +10,7 @@ struct BicyclePhysicsModifier {
   Enums::BicyclePhysicsParameterType parameterType = Enums::BicyclePhysicsParameterType::WheelThrust;
   float amount = 0.0f;
 
-  static void Reflect(engine::TypeBuilder<BicyclePhysicsModifier>& type) {
-    type.Field("parameterType", &BicyclePhysicsModifier::parameterType)
-        .Field("amount", &BicyclePhysicsModifier::amount);
-  }
+  static void Reflect(engine::TypeBuilder<BicyclePhysicsModifier>& type);
 };
 
 }  // namespace game

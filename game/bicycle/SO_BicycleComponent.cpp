@@ -1,6 +1,7 @@
 #include "game/bicycle/SO_BicycleComponent.h"
 
 #include "engine/reflect/LoadReport.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "game/core/Constants.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/DataAsset.h"
 #include "engine/reflect/Prefab.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "game/bicycle/BicyclePhysicsModifier.h"
 
 namespace game {

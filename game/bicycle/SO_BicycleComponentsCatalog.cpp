@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/reflect/LoadReport.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace game {
 

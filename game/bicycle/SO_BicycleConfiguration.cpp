@@ -1,5 +1,6 @@
 #include "game/bicycle/SO_BicycleConfiguration.h"
 
+#include "engine/reflect/TypeBuilder.h"
 #include "game/core/Constants.h"
 #include "game/progress/PrefsManager.h"
 

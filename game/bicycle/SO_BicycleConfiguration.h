@@ -4,7 +4,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/DataAsset.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "game/bicycle/SO_BicycleComponent.h"
 #include "game/core/Enums.h"
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/store/PlayerStore.h"
 #include "game/core/Constants.h"
 #include "game/progress/PrefsManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Ref.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "game/bicycle/SO_BicycleComponent.h"
 #include "game/bicycle/SO_BicycleComponentsCatalog.h"
 #include "game/bicycle/SO_BicycleConfiguration.h"
