@@ -122,6 +122,51 @@ TEST_F(PhysicsRigidBodyTest, AForceAtAnOffsetPointAlsoTurnsTheBody) {
   EXPECT_NEAR(body.AngularVelocity().z, 3.0f, 1e-2f);
 }
 
+TEST_F(PhysicsRigidBodyTest, AnOffsetCentreOfMassIsWhereForcesDoNotTurnTheBody) {
+  RigidBody& body = Box("Hammer", Vector3(0.0f, 10.0f, 0.0f), 1.0f, Vector3(2.0f, 0.5f, 0.5f));
+  body.SetUseGravity(false);
+  body.SetAngularDrag(0.0f);
+  body.SetCenterOfMass(Vector3(0.8f, 0.0f, 0.0f));
+  StepPhysics(1);
+  EXPECT_NEAR(glm::length(body.WorldCenterOfMass() - Vector3(0.8f, 10.0f, 0.0f)), 0.0f, 1e-5f);
+  // A push through the centre of mass only moves it; a push through the object's origin turns it as well.
+  body.AddForce(Vector3(0.0f, 1.0f, 0.0f), ForceMode::Impulse);
+  StepPhysics(1);
+  EXPECT_NEAR(glm::length(body.AngularVelocity()), 0.0f, 1e-6f);
+  EXPECT_NEAR(body.GetTransform().Position().y, 10.0f + 1.0f * STEP, 1e-5f);
+  body.AddForceAtPosition(Vector3(0.0f, 1.0f, 0.0f), body.GetTransform().Position(), ForceMode::Impulse);
+  StepPhysics(1);
+  EXPECT_LT(body.AngularVelocity().z, -0.1f);
+  // The object turns about the centre of mass, which stays on its straight path.
+  StepPhysics(10);
+  EXPECT_NEAR(body.WorldCenterOfMass().x, 0.8f, 1e-4f);
+  EXPECT_GT(std::abs(body.GetTransform().Position().x - 0.0f), 1e-3f);
+  body.ResetCenterOfMass();
+  StepPhysics(1);
+  EXPECT_NEAR(glm::length(body.CenterOfMass()), 0.0f, 1e-6f);
+}
+
+TEST_F(PhysicsRigidBodyTest, AKinematicBodyFreedKeepsTheVelocityItIsGiven) {
+  // The ragdoll's switch: kinematic bodies released with the rider's earlier velocity.
+  RigidBody& limb = Box("Limb", Vector3(0.0f, 10.0f, 0.0f));
+  limb.SetIsKinematic(true);
+  StepPhysics(5);
+  EXPECT_EQ(limb.GetTransform().Position(), Vector3(0.0f, 10.0f, 0.0f));
+  limb.SetIsKinematic(false);
+  limb.SetVelocity(Vector3(12.0f, 3.0f, 0.0f));
+  limb.SetAngularVelocity(Vector3(0.0f));
+  StepPhysics(1);
+  EXPECT_NEAR(limb.Velocity().x, 12.0f, 1e-4f);
+  EXPECT_NEAR(limb.Velocity().y, 3.0f - 9.81f * STEP, 1e-4f);
+  EXPECT_NEAR(limb.GetTransform().Position().x, 12.0f * STEP, 1e-4f);
+  // And back: a kinematic body ignores forces.
+  limb.SetIsKinematic(true);
+  limb.AddForce(Vector3(0.0f, 1000.0f, 0.0f), ForceMode::VelocityChange);
+  const Vector3 held = limb.GetTransform().Position();
+  StepPhysics(3);
+  EXPECT_EQ(limb.GetTransform().Position(), held);
+}
+
 TEST_F(PhysicsRigidBodyTest, FrozenAxesHoldUnderOffPlaneForcesAndCollisions) {
   // A tilted ramp turns any contact into off-plane pushes.
   engine::SceneObject& ramp = Ground(0.0f);
