@@ -24,9 +24,10 @@ double TidyFloat(float value) {
 float ReadFloat(const Json& value, ReadContext& context) {
   if (!value.is_number()) context.Expected("a number", value);
   const double number = value.get<double>();
-  const auto single = static_cast<float>(number);
-  if (!std::isfinite(number) || !std::isfinite(single)) context.Expected("a number within float range", value);
-  return single;
+  // Checked before the conversion: a double beyond float range does not convert.
+  if (!std::isfinite(number) || std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max()))
+    context.Expected("a number within float range", value);
+  return static_cast<float>(number);
 }
 
 int ReadInt(const Json& value, ReadContext& context) {

@@ -42,8 +42,9 @@ std::string KindKeys() {
   return keys;
 }
 
-// nlohmann's text starts with its own prefix; messages start at the line and column.
-std::string SyntaxMessage(const nlohmann::json::parse_error& error) {
+// nlohmann's text starts with its own prefix; messages start at the line and column. Besides syntax errors
+// the parser also throws for numbers too large for any type ("number overflow").
+std::string SyntaxMessage(const nlohmann::json::exception& error) {
   std::string text = error.what();
   const size_t at = text.find("parse error at ");
   if (at != std::string::npos) text = text.substr(at + 15);
@@ -85,6 +86,12 @@ void ContentLoader::Timed(Entry& entry, Work&& work) {
   } catch (const ContentError& error) {
     stop();
     Fail(entry, error);
+    return;
+  } catch (const std::exception& error) {
+    // A reader that let a library exception through is a bug of ours, but the file still fails with a
+    // message instead of taking the game down.
+    stop();
+    Fail(entry, ContentError(fmt::format("{}: cannot be loaded: {}", entry.file.display, error.what())));
     return;
   }
   stop();
@@ -130,7 +137,7 @@ void ContentLoader::Parse(Entry& entry) {
   ReadContext context(entry.file.display, nullptr);
   try {
     entry.json = nlohmann::json::parse(entry.file.text);
-  } catch (const nlohmann::json::parse_error& error) {
+  } catch (const nlohmann::json::exception& error) {
     context.Fail(SyntaxMessage(error));
   }
   // The text is no longer needed; large files should not be held twice.

@@ -18,16 +18,19 @@
 namespace engine {
 namespace {
 
-void CollectPaths(const SceneObject& object, const std::string& parentPath, WriteContext& context) {
+// An object below two siblings of one name has no path a reference could use: it gets an empty one.
+void CollectPaths(const SceneObject& object, const std::string& parentPath, bool nameable, WriteContext& context) {
   const std::string path = parentPath + "/" + object.Name();
-  context.SetPath(object, path);
+  context.SetPath(object, nameable ? path : std::string());
   std::map<const TypeInfo*, int> seen;
   for (const auto& component : object.Components()) {
     const TypeInfo* type = TypeRegistry::Of(*component);
     if (!type) continue;
-    context.SetPath(*component, path + " " + ObjectPath::ComponentLabel(type->Name(), seen[type]++));
+    context.SetPath(*component, nameable ? path + " " + ObjectPath::ComponentLabel(type->Name(), seen[type]++) : std::string());
   }
-  for (const auto& child : object.Children()) CollectPaths(*child, path, context);
+  std::map<std::string, int> names;
+  for (const auto& child : object.Children()) ++names[child->Name()];
+  for (const auto& child : object.Children()) CollectPaths(*child, path, nameable && names[child->Name()] == 1, context);
 }
 
 Json Vector(const Vector3& value) {
@@ -81,7 +84,7 @@ Json WriteNode(const SceneObject& object, WriteContext& context) {
 
 ContentWriter::Output ContentWriter::SavePrefab(const SceneObject& root) {
   WriteContext context;
-  CollectPaths(root, "", context);
+  CollectPaths(root, "", true, context);
   Json file = Json::object();
   file["prefab"] = WriteNode(root, context);
   return {file.dump(2), context.Problems()};

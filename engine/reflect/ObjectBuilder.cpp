@@ -77,6 +77,8 @@ std::string ObjectBuilder::ReadName(const Json& node, bool required) {
   const std::string& text = name->get_ref<const std::string&>();
   // Paths are names joined by '/', so a name may not hold one.
   if (text.find('/') != std::string::npos) context.Fail("an object name cannot contain \"/\"");
+  // A reference ending in "[...]" names a component, so a name may not end that way.
+  if (text.back() == ']') context.Fail("an object name cannot end with \"]\"");
   return text;
 }
 

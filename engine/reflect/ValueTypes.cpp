@@ -101,7 +101,13 @@ void ReferenceValueTypeBase::Write(const void* source, Json& out, WriteContext& 
     return;
   }
   if (const std::string* path = context.PathOf(*object)) {
-    out = *path;
+    if (!path->empty()) {
+      out = *path;
+      return;
+    }
+    context.Note(fmt::format("a reference to {} passes two objects of one name and cannot be written; written as null",
+                             TargetName()));
+    out = nullptr;
     return;
   }
   context.Note(fmt::format("a reference to {} points outside the saved objects; written as null", TargetName()));
