@@ -65,6 +65,11 @@ KeyValueStore::~KeyValueStore() { Close(); }
 void KeyValueStore::OpenFile() {
   std::string reason;
   ProbeResult probe = Probe(reason);
+  if (probe == ProbeResult::NeedsRecovery) {
+    probe = RecoverJournal(reason);
+    if (probe == ProbeResult::NeedsRecovery) probe = Probe(reason);
+    if (probe == ProbeResult::NeedsRecovery) probe = ProbeResult::Unavailable;
+  }
   if (probe == ProbeResult::Damaged) {
     std::string moveError;
     if (!MoveAside(moveError)) {
@@ -103,7 +108,10 @@ KeyValueStore::ProbeResult KeyValueStore::Probe(std::string& reason) const {
   }
   const auto failed = [&](std::string_view what) {
     reason = fmt::format("{}: {}", what, probe->ErrorMessage());
-    return IsDamage(probe->ErrorCode()) ? ProbeResult::Damaged : ProbeResult::Unavailable;
+    if (IsDamage(probe->ErrorCode())) return ProbeResult::Damaged;
+    // A hot journal left by a process killed mid-write: only a read-write connection may roll it back.
+    if (probe->ErrorCode() == SQLITE_READONLY) return ProbeResult::NeedsRecovery;
+    return ProbeResult::Unavailable;
   };
   if (probe->Execute(BUSY_TIMEOUT_PRAGMA) != SQLITE_OK) return failed("setting the busy timeout");
 
@@ -138,6 +146,23 @@ KeyValueStore::ProbeResult KeyValueStore::Probe(std::string& reason) const {
     return ProbeResult::Damaged;
   }
   return ProbeResult::Ours;
+}
+
+// SQLite's own crash recovery: the first read through a read-write connection rolls a hot journal back, which
+// puts the file back as it was at its last commit. Nothing else is written. Returns NeedsRecovery when the
+// file is to be probed again.
+KeyValueStore::ProbeResult KeyValueStore::RecoverJournal(std::string& reason) const {
+  SqliteDatabase::OpenError openError;
+  const std::unique_ptr<SqliteDatabase> recovery = SqliteDatabase::Open(filePath, &openError);
+  if (!recovery) {
+    reason = openError.message;
+    return IsDamage(openError.code) ? ProbeResult::Damaged : ProbeResult::Unavailable;
+  }
+  if (recovery->Execute(BUSY_TIMEOUT_PRAGMA) != SQLITE_OK || !recovery->QueryInt("SELECT count(*) FROM sqlite_master")) {
+    reason = fmt::format("recovering the journal: {}", recovery->ErrorMessage());
+    return IsDamage(recovery->ErrorCode()) ? ProbeResult::Damaged : ProbeResult::Unavailable;
+  }
+  return ProbeResult::NeedsRecovery;
 }
 
 // Failures from here on are never taken for damage: the probe found the file sound a moment ago.

@@ -75,10 +75,11 @@ class KeyValueStore {
   using Value = std::variant<int, float, std::string>;
   using ValueMap = std::map<std::string, Value, std::less<>>;
 
-  enum class ProbeResult { Fresh, Ours, Damaged, Unavailable };
+  enum class ProbeResult { Fresh, Ours, Damaged, NeedsRecovery, Unavailable };
 
   void OpenFile();
   ProbeResult Probe(std::string& reason) const;
+  ProbeResult RecoverJournal(std::string& reason) const;
   bool OpenReadWrite(bool fresh, std::string& reason);
   bool CreateSchema(std::string& reason);
   void LoadValues();

@@ -87,8 +87,10 @@ TEST(StoreCrashTest, KilledMidFlushTheFileHoldsTheLastFlushOrANewerOneIntact) {
 
     engine::LogCapture log;
     KeyValueStore store(file);
-    ASSERT_TRUE(store.IsPersistent());
-    ASSERT_FALSE(store.MovedAsideFile().has_value());
+    std::string logged;
+    for (const engine::LogEntry& entry : log.Entries()) logged += entry.text + "\n";
+    ASSERT_TRUE(store.IsPersistent()) << logged;
+    ASSERT_FALSE(store.MovedAsideFile().has_value()) << logged;
     auto check = store.Database()->Prepare("PRAGMA integrity_check");
     ASSERT_EQ(check.Step(), SQLITE_ROW);
     ASSERT_EQ(check.ColumnText(0), "ok");
