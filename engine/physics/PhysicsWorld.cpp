@@ -732,6 +732,11 @@ void PhysicsWorld::BuildJoint(Joint& joint) {
     joint.needsBuild = false;
     return;
   }
+  if (joint.connectedBody.WasDestroyed()) {
+    // Its other body is gone: it holds on to the world where it is now.
+    joint.connectedBody.Reset();
+    joint.needsAnchoring = true;
+  }
   RigidBody* a = joint.OwnBody();
   RigidBody* b = joint.connectedBody.Get();
   if (!a && !joint.missingBodyLogged) {

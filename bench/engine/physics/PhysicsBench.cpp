@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -290,6 +291,37 @@ void BM_StepRawBullet(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StepRawBullet)->Unit(benchmark::kMicrosecond);
+
+// Both, step for step in turns, so that a loaded machine slows both alike: the ratio of the summed times.
+void BM_LayerOverRawBullet(benchmark::State& state) {
+  auto layer = std::make_unique<LayerScene>();
+  auto raw = std::make_unique<RawScene>();
+  int steps = 0;
+  double layerSeconds = 0.0;
+  double rawSeconds = 0.0;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    if (steps == STRETCH) {
+      state.PauseTiming();
+      layer.reset();
+      raw.reset();
+      layer = std::make_unique<LayerScene>();
+      raw = std::make_unique<RawScene>();
+      steps = 0;
+      state.ResumeTiming();
+    }
+    const auto start = Clock::now();
+    raw->Step();
+    const auto middle = Clock::now();
+    layer->Step();
+    const auto end = Clock::now();
+    rawSeconds += std::chrono::duration<double>(middle - start).count();
+    layerSeconds += std::chrono::duration<double>(end - middle).count();
+    ++steps;
+  }
+  state.counters["layer/raw"] = rawSeconds > 0.0 ? layerSeconds / rawSeconds : 0.0;
+}
+BENCHMARK(BM_LayerOverRawBullet)->Unit(benchmark::kMicrosecond);
 
 // A terrain chunk's collider as the world streams it in: a new component given its 129 × 129 grid, built and
 // placed in the physics world.

@@ -148,6 +148,18 @@ TEST_F(PhysicsJointTest, ReenablingAJointReanchorsItWhereTheBodiesAre) {
   EXPECT_NEAR(hand.GetTransform().Position().y, dropped, 0.03f);
 }
 
+TEST_F(PhysicsJointTest, AJointWhoseOtherBodyIsDestroyedHoldsOnToTheWorld) {
+  RigidBody& carrier = Box("Carrier", Vector3(0.0f, 5.0f, 0.0f));
+  carrier.SetIsKinematic(true);
+  RigidBody& load = Box("Load", Vector3(2.0f, 5.0f, 0.0f));
+  auto& rope = load.GetSceneObject().AddComponent<engine::FixedJoint>();
+  rope.connectedBody = &carrier;
+  StepPhysics(10);
+  engine->DestroyImmediate(carrier.GetSceneObject());
+  StepPhysics(30);
+  EXPECT_NEAR(glm::length(load.GetTransform().Position() - Vector3(2.0f, 5.0f, 0.0f)), 0.0f, 0.02f);
+}
+
 TEST_F(PhysicsJointTest, AJointWithoutABodyOnItsObjectSaysSo) {
   engine::SceneObject& loose = Create("Loose");
   loose.AddComponent<engine::HingeJoint>();

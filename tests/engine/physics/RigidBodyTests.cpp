@@ -249,6 +249,11 @@ TEST_F(PhysicsRigidBodyTest, ChildCollidersMakeOneCompoundBody) {
   engine::RaycastHit hit;
   ASSERT_TRUE(engine::Physics::Raycast(Vector3(1.0f, 20.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f), hit));
   EXPECT_EQ(hit.collider->GetSceneObject().Name(), "Right");
+  Vector3 low;
+  Vector3 high;
+  hit.collider->GetWorldBounds(low, high);
+  EXPECT_NEAR(glm::length(0.5f * (low + high) - Vector3(1.0f, 10.0f, 0.0f)), 0.0f, 0.05f);
+  EXPECT_NEAR(high.x - low.x, 0.5f, 0.01f);
   EXPECT_EQ(hit.rigidbody, &body);
   // The parts move with the body.
   StepPhysics(30);
