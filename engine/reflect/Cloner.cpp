@@ -67,6 +67,7 @@ Cloner::Result Cloner::Clone(const std::vector<const SceneObject*>& originals, S
   // Every copy exists before any value is copied, so references anywhere in the trees can be remapped.
   for (const SceneObject* original : originals)
     result.roots.push_back(&CopyTree(*original, scene, parent, false, result.map, pending));
+  result.map.Seal();
   for (const PendingCopy& item : pending)
     item.type->CopyFields(item.type->Address(*item.copy), item.type->Address(*item.original), result.map);
   for (size_t i = 0; i < originals.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "engine/reflect/SceneAsset.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/reflect/Cloner.h"
 
@@ -11,7 +13,15 @@ void SceneAsset::Instantiate(Scene& scene) const {
 }
 
 void SceneAsset::Register(SceneManager& manager) const {
-  manager.Register(sceneName, buildIndex, [this](Scene& scene) { Instantiate(scene); });
+  // A weak handle: content loaded again frees this asset, and the scene must then say so rather than crash.
+  const Ref<const SceneAsset> self(this);
+  manager.Register(sceneName, buildIndex, [self, name = sceneName](Scene& scene) {
+    if (const SceneAsset* asset = self.Get()) {
+      asset->Instantiate(scene);
+    } else {
+      Log::Error("The scene \"" + name + "\" was unloaded with its content; it loads empty");
+    }
+  });
 }
 
 }  // namespace engine

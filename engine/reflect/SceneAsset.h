@@ -21,8 +21,8 @@ class SceneAsset : public Asset {
   // Clones every root into scene as one tree (references between roots point at the clones), then activates
   // them in file order, which runs their lifecycle.
   void Instantiate(Scene& scene) const;
-  // Registers this scene with the manager under its name and build index. The asset must outlive the
-  // registration (the registry owns it for the whole run).
+  // Registers this scene with the manager under its name and build index. Should the asset be freed (its
+  // content loaded again), loading the scene logs an error and gives an empty scene.
   void Register(SceneManager& manager) const;
 
  private:

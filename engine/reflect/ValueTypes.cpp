@@ -116,7 +116,8 @@ void ReferenceValueTypeBase::Write(const void* source, Json& out, WriteContext& 
 
 void ReferenceValueTypeBase::Copy(void* targetField, const void* source, const CloneMap& map) const {
   Object* original = Get(source);
-  Set(targetField, original ? map.Remap(original) : nullptr);
+  // The copy of a target has the target's own type, so no type check is needed here.
+  SetSameType(targetField, original ? map.Remap(original) : nullptr);
 }
 
 // Lists and arrays.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 #include <vector>
@@ -64,6 +65,8 @@ class ReferenceValueTypeBase : public ValueType {
  protected:
   virtual Object* Get(const void* source) const = 0;
   virtual void Set(void* targetField, Object* object) const = 0;
+  // For an object known to be of the field's type (a copy or original of the current target).
+  virtual void SetSameType(void* targetField, Object* object) const = 0;
   virtual bool Accepts(Object& object) const = 0;
 
  private:
@@ -84,6 +87,10 @@ class RefValueType final : public ReferenceValueTypeBase {
   }
   void Set(void* targetField, Object* object) const override {
     *static_cast<Ref<T>*>(targetField) = Ref<T>(object ? dynamic_cast<T*>(object) : nullptr);
+  }
+  void SetSameType(void* targetField, Object* object) const override {
+    using Target = std::remove_const_t<T>;
+    *static_cast<Ref<T>*>(targetField) = Ref<T>(object ? static_cast<Target*>(object) : nullptr);
   }
   bool Accepts(Object& object) const override { return dynamic_cast<T*>(&object) != nullptr; }
 };

@@ -77,5 +77,16 @@ TEST_F(SceneFromContentTest, ASceneBuiltFromFilesRunsItsLifecycleAndSpawnsPrefab
   EXPECT_EQ(ActiveScene().ObjectCount(), 4u) << "the crate spawned into the old scene went with it";
 }
 
+TEST_F(SceneFromContentTest, ASceneWhoseContentWasUnloadedLoadsEmptyWithAnError) {
+  ASSERT_TRUE(registry.LoadDirectory(FixtureDirectory("scene")).ok);
+  registry.RegisterScenes(engine->Scenes());
+  registry.Clear();
+  ASSERT_TRUE(engine->Scenes().LoadScene("Meadow"));
+  StepFrames(1);
+  EXPECT_EQ(ActiveScene().Name(), "Meadow");
+  EXPECT_EQ(ActiveScene().ObjectCount(), 0u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "The scene \"Meadow\" was unloaded with its content; it loads empty"));
+}
+
 }  // namespace
 }  // namespace reflect_test
