@@ -857,22 +857,32 @@ void PhysicsWorld::SyncIn() {
     RefreshFilter(*body);
     btRigidBody& rb = *body->body;
     Transform& transform = body->GetTransform();
-    if (transform.HasChanged()) {
+    const bool teleported = transform.HasChanged();
+    if (teleported) {
       // Moved by game code (or by a moving parent): teleport.
       body->PlaceAtObject();
       if (!body->isKinematic) rb.activate(true);
       transform.SetHasChanged(false);
     }
-    // A part moved relative to its body (an animated child): place its shape anew.
+    // A part moved relative to its body (an animated child): place its shape anew. Rescaled, or moved under
+    // another body, it is built anew before the step.
     auto replace = [&](Collider& collider) {
       Transform& part = collider.GetTransform();
-      if (&part == &transform || !part.HasChanged()) return false;
+      if (&part == &transform) {
+        if (teleported && part.LossyScale() != collider.builtScale) MarkColliderDirty(collider);
+        return false;
+      }
+      if (!part.HasChanged()) return false;
+      part.SetHasChanged(false);
+      if (part.LossyScale() != collider.builtScale || FindBodyFor(collider) != body) {
+        MarkColliderDirty(collider);
+        return false;
+      }
       const Quaternion bodyRotation = transform.Rotation();
       const Quaternion relative = RelativeRotation(bodyRotation, part.Rotation());
       collider.poseInBodyRotation = relative;
       collider.poseInBodyPosition = glm::inverse(bodyRotation) * (part.Position() - transform.Position()) +
                                     relative * collider.ShapeOffset(collider.builtScale);
-      part.SetHasChanged(false);
       return true;
     };
     for (Collider* collider : body->colliders) {

@@ -261,5 +261,45 @@ TEST_F(PhysicsRigidBodyTest, ChildCollidersMakeOneCompoundBody) {
   EXPECT_NEAR(root.GetTransform().Find("Right")->Position().y, root.GetTransform().Position().y, 1e-4f);
 }
 
+TEST_F(PhysicsRigidBodyTest, PartsFollowWhenMovedRescaledOrHandedToAnotherBody) {
+  engine::SceneObject& root = Create("Root");
+  root.GetTransform().SetPosition(Vector3(0.0f, 10.0f, 0.0f));
+  auto& body = root.AddComponent<RigidBody>();
+  body.SetUseGravity(false);
+  engine::SceneObject& part = Create("Part", &root);
+  part.GetTransform().SetLocalPosition(Vector3(1.0f, 0.0f, 0.0f));
+  auto& sphere = part.AddComponent<engine::SphereCollider>();
+  sphere.SetRadius(0.25f);
+  root.AddComponent<engine::BoxCollider>().SetSize(Vector3(0.2f));
+  StepPhysics(1);
+  auto topAt = [](float x) {
+    engine::RaycastHit hit;
+    return engine::Physics::Raycast(Vector3(x, 20.0f, 0.0f), Vector3(0, -1, 0), hit) ? hit.point.y : -1.0f;
+  };
+  EXPECT_NEAR(topAt(1.0f), 10.25f, 1e-3f);
+  part.GetTransform().SetLocalPosition(Vector3(2.0f, 0.0f, 0.0f));
+  StepPhysics(1);
+  EXPECT_EQ(topAt(1.0f), -1.0f);
+  EXPECT_NEAR(topAt(2.0f), 10.25f, 1e-3f);
+  part.GetTransform().SetLocalScale(Vector3(2.0f));
+  StepPhysics(1);
+  EXPECT_NEAR(topAt(2.0f), 10.5f, 1e-3f);
+
+  engine::SceneObject& other = Create("Other");
+  other.GetTransform().SetPosition(Vector3(5.0f, 10.0f, 0.0f));
+  auto& otherBody = other.AddComponent<RigidBody>();
+  otherBody.SetUseGravity(false);
+  StepPhysics(1);
+  part.GetTransform().SetParent(&other.GetTransform());
+  StepPhysics(1);
+  EXPECT_EQ(sphere.AttachedRigidBody(), &otherBody);
+  EXPECT_EQ(body.AttachedColliders().size(), 1u);
+  EXPECT_NEAR(topAt(2.0f), 10.5f, 1e-3f);
+  // Pushed, the new body carries it.
+  otherBody.SetVelocity(Vector3(0.0f, 0.0f, 10.0f));
+  StepPhysics(10);
+  EXPECT_EQ(topAt(2.0f), -1.0f);
+}
+
 }  // namespace
 }  // namespace physics_tests
