@@ -1,9 +1,13 @@
 #include "game/core/ContentTypes.h"
 
 #include "game/progress/ProgressTypes.h"
+#include "game/world/WorldTypes.h"
 
 namespace game {
 
-void RegisterContentTypes() { RegisterProgressTypes(); }
+void RegisterContentTypes() {
+  RegisterProgressTypes();
+  RegisterWorldTypes();
+}
 
 }  // namespace game

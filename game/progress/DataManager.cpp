@@ -7,6 +7,8 @@
 #include "engine/store/PlayerStore.h"
 #include "game/core/Constants.h"
 #include "game/progress/PrefsManager.h"
+#include "game/world/SO_EnvironmentPrefabs.h"
+#include "game/world/SO_LevelData.h"
 
 namespace game {
 namespace {
@@ -25,7 +27,9 @@ const std::string& UnlockedIndexKey(Kind kind) {
 }  // namespace
 
 void DataManager::Reflect(engine::TypeBuilder<DataManager>& type) {
-  type.Field("BicycleConfiguration", &DataManager::BicycleConfiguration)
+  type.Field("LevelData", &DataManager::LevelData)
+      .Field("EnvironmentPrefabs", &DataManager::EnvironmentPrefabs)
+      .Field("BicycleConfiguration", &DataManager::BicycleConfiguration)
       .Field("ComponentsCatalog", &DataManager::ComponentsCatalog);
 }
 

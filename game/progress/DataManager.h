@@ -8,6 +8,9 @@
 
 namespace game {
 
+class SO_EnvironmentPrefabs;
+class SO_LevelData;
+
 // Holds the game's authored data for the whole run and owns the unlock progress. Kept across scene loads; a
 // second one removes itself and loads nothing. When it registers it fits the stored components to the
 // gameplay configuration, which from then on saves every swap at once.
@@ -16,6 +19,8 @@ namespace game {
 // The unlocked indexes are read from the store on first use and written (and flushed) on every change.
 class DataManager : public Singleton<DataManager> {
  public:
+  engine::Ref<SO_LevelData> LevelData;
+  engine::Ref<SO_EnvironmentPrefabs> EnvironmentPrefabs;
   engine::Ref<SO_BicycleConfiguration> BicycleConfiguration;
   engine::Ref<SO_BicycleComponentsCatalog> ComponentsCatalog;
 

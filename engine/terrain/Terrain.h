@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/MathTypes.h"
+#include "engine/terrain/TerrainMeshBuilder.h"
+
+namespace engine {
+
+template <class T>
+class TypeBuilder;
+class Material;
+class Mesh;
+class MeshRenderer;
+class TerrainData;
+
+// The height-map terrain object: holds its height data and draws it. Its object's position is the terrain's
+// corner, and the data spans Size() from there. Drawing goes through a MeshRenderer on the same object,
+// which the terrain adds and keeps in step with its data and material, so the renderer needs nothing special.
+class Terrain : public Component {
+ public:
+  Terrain();
+  ~Terrain() override;
+  std::string TypeName() const override { return "Terrain"; }
+
+  // Vertex colours of the mesh.
+  TerrainMeshBuilder::Palette palette;
+  static void Reflect(TypeBuilder<Terrain>& type);
+
+  // Takes the data and builds its mesh now, on the calling (main) thread.
+  void SetTerrainData(std::shared_ptr<TerrainData> data);
+  // Takes the data with a mesh already built from it (on a worker, with TerrainMeshBuilder::BuildMesh).
+  void SetTerrainData(std::shared_ptr<TerrainData> data, std::shared_ptr<Mesh> builtMesh);
+  const std::shared_ptr<TerrainData>& GetTerrainData() const { return terrainData; }
+  const std::shared_ptr<Mesh>& GetMesh() const { return mesh; }
+
+  // The material the terrain is drawn with (shared with whoever else holds it).
+  void SetMaterialTemplate(std::shared_ptr<Material> value);
+  const std::shared_ptr<Material>& MaterialTemplate() const { return materialTemplate; }
+
+  // World height of the surface under a world position (x and z clamped to the terrain); the object's own y
+  // when there is no data.
+  float SampleHeight(const Vector3& worldPosition) const;
+
+ private:
+  MeshRenderer& Renderer();
+
+  std::shared_ptr<TerrainData> terrainData;
+  std::shared_ptr<Mesh> mesh;
+  std::shared_ptr<Material> materialTemplate;
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/MathTypes.h"
+#include "engine/core/Ref.h"
+#include "engine/terrain/TerrainMeshBuilder.h"
+#include "game/world/TerrainManager.h"
+
+namespace engine {
+template <class T>
+class TypeBuilder;
+class Material;
+class Mesh;
+class Terrain;
+class TerrainData;
+}  // namespace engine
+
+namespace game {
+
+// One generated piece of the ground: a height-map terrain (and, under the camera, its collider) covering
+// chunkSize × chunkSize from its position, the minimum corner, with heights from its y to y + chunkDepth.
+// Its grid is computed on a worker thread from copies taken when the generation starts; the result is
+// applied on the main thread, and then the chunk takes its slot in the manager's window.
+class TerrainChunk : public engine::Behaviour {
+ public:
+  // Everything a generation reads, copied on the main thread when it starts.
+  struct GenerationInput {
+    TerrainManager::HeightSettings settings;
+    int subdivisions = 0;
+    float chunkDepth = 0.0f;
+    engine::Vector3 transformPosition{0.0f};
+    // (xMin, xMax) of each river registered when the generation started.
+    std::vector<std::pair<float, float>> rivers;
+    engine::TerrainMeshBuilder::Palette palette;
+
+    int Segments() const { return (1 << subdivisions) + 1; }
+  };
+
+  TerrainChunk();
+  ~TerrainChunk() override;
+
+  // Drawn with this; a chunk without one falls back to the terrain's own material.
+  std::shared_ptr<engine::Material> groundMaterial;
+  engine::Ref<TerrainManager> manager;
+
+  static void Reflect(engine::TypeBuilder<TerrainChunk>& type);
+
+  // Starts the asynchronous generation and returns at once; the chunk joins window slot storageIndex when
+  // its grid has been applied.
+  void GenerateTerrainChunk(int storageIndex, bool collision);
+  bool GenerationPending() const { return pendingGenerations > 0; }
+  const engine::Vector3& TransformPosition() const { return transformPosition; }
+  engine::Terrain* GetTerrain() const { return terrain.Get(); }
+
+  // The whole normalised grid, [row = z sample][column = x sample]. Pure; runs on a worker.
+  static std::vector<float> GenerateHeights(const GenerationInput& input);
+  // One normalised sample at grid column x, row z, sample by sample through the height function; the grid
+  // form gives the same bits, faster.
+  static float CalculateHeight(const GenerationInput& input, int x, int z);
+
+  void Awake() override;
+
+ private:
+  struct Result {
+    std::vector<float> heights;
+    std::shared_ptr<engine::Mesh> mesh;
+  };
+  void Apply(Result result, std::shared_ptr<engine::TerrainData> data, int storageIndex, bool collision);
+
+  engine::Ref<engine::Terrain> terrain;
+  engine::Vector3 transformPosition{0.0f};
+  // The height-data object of the latest generation; a result meant for an older one finds it gone.
+  std::shared_ptr<engine::TerrainData> terrainData;
+  int pendingGenerations = 0;
+};
+
+}  // namespace game
