@@ -256,6 +256,9 @@ struct PhysicsWorld::Impl {
   std::vector<Collider*> dirtyColliders;
   std::vector<RigidBody*> dirtyBodies;
   std::vector<Joint*> dirtyJoints;
+  std::vector<Collider*> colliderSnapshot;
+  std::vector<RigidBody*> bodySnapshot;
+  std::vector<Joint*> jointSnapshot;
 
   // Contact bookkeeping, reused every step.
   std::vector<ContactPoint> rawPoints;
@@ -437,28 +440,29 @@ void PhysicsWorld::MarkJointDirty(Joint& joint) {
 // Pending changes.
 
 void PhysicsWorld::Flush() {
+  // Each list is worked on from a snapshot (resolving marks more: a collider's body, a body's joints); the
+  // snapshots are members so that a joint waiting step after step allocates nothing.
   if (!impl->dirtyColliders.empty()) {
-    // Resolving may mark more (a trigger's body): work on a snapshot.
-    std::vector<Collider*> dirty;
-    dirty.swap(impl->dirtyColliders);
-    for (Collider* collider : dirty)
+    std::swap(impl->colliderSnapshot, impl->dirtyColliders);
+    for (Collider* collider : impl->colliderSnapshot)
       if (collider->world == this && collider->needsResolve) ResolveCollider(*collider);
+    impl->colliderSnapshot.clear();
   }
   if (!impl->dirtyBodies.empty()) {
-    std::vector<RigidBody*> dirty;
-    dirty.swap(impl->dirtyBodies);
-    for (RigidBody* body : dirty)
+    std::swap(impl->bodySnapshot, impl->dirtyBodies);
+    for (RigidBody* body : impl->bodySnapshot)
       if (body->world == this && body->needsRebuild) RebuildBody(*body);
+    impl->bodySnapshot.clear();
   }
   if (!impl->dirtyJoints.empty()) {
-    std::vector<Joint*> waiting;
-    waiting.swap(impl->dirtyJoints);
-    for (Joint* joint : waiting) {
+    std::swap(impl->jointSnapshot, impl->dirtyJoints);
+    for (Joint* joint : impl->jointSnapshot) {
       if (joint->world != this || !joint->needsBuild) continue;
       BuildJoint(*joint);
       // A joint whose bodies are not simulated yet waits for them.
-      if (joint->needsBuild && joint->world == this) impl->dirtyJoints.push_back(joint);
+      if (joint->needsBuild && joint->world == this) MarkJointDirty(*joint);
     }
+    impl->jointSnapshot.clear();
   }
 }
 
