@@ -17,15 +17,22 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
+#include "game/core/ContentTypes.h"
 
 namespace {
+
+// The same types the game registers before it loads its content.
+void RegisterContentTypes() {
+  engine::RegisterRenderTypes();
+  game::RegisterContentTypes();
+}
 
 std::filesystem::path ContentDirectory() {
   return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content";
 }
 
 void BM_LoadAllContent(benchmark::State& state) {
-  engine::RegisterRenderTypes();
+  RegisterContentTypes();
   size_t files = 0;
   for (auto _ : state) {
     engine::AssetRegistry registry;
@@ -53,7 +60,7 @@ void BM_LoadContentFile(benchmark::State& state, const std::string& file) {
 }
 
 const bool perFileRegistered = [] {
-  engine::RegisterRenderTypes();
+  RegisterContentTypes();
   engine::AssetRegistry registry;
   const engine::LoadResult result = registry.LoadDirectory(ContentDirectory());
   for (const engine::LoadResult::FileTime& time : result.files) {
@@ -125,8 +132,8 @@ void BM_InstantiatePrefab200Objects(benchmark::State& state) {
   }
   const engine::Prefab& prefab = *registry.Find<engine::Prefab>("prefabs/Large");
   for (auto _ : state) {
+    // Instantiate changes the scene, so nothing here can be optimised away.
     engine::SceneObject* copy = engine::Instantiate(prefab);
-    benchmark::DoNotOptimize(copy);
     state.PauseTiming();
     running.DestroyImmediate(*copy);
     state.ResumeTiming();
