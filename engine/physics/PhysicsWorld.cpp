@@ -1103,12 +1103,11 @@ uint64_t ComponentSignature(const SceneObject& object) {
   const uint64_t last = components.empty() ? 0 : components.back()->CreationSequence();
   return (last << 16) ^ components.size();
 }
+}  // namespace
 
 // The behaviours that hear about a collider's contacts: those on its object and, when it belongs to a body on
 // another object, those on the body's object. Physics components themselves listen to nothing. Cached per
 // collider: looking them up costs a dynamic cast per component.
-}  // namespace
-
 const std::vector<Behaviour*>& PhysicsWorld::Receivers(Collider& collider) {
   const SceneObject& own = collider.GetSceneObject();
   const RigidBody* body = collider.AttachedRigidBody();

@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -20,6 +21,12 @@ namespace physics_tests {
 class PhysicsFixture : public testing_support::HeadlessFixture {
  protected:
   PhysicsFixture() : physics(engine->AddSystem<engine::PhysicsSystem>()) {}
+
+  // Layer names and the collision matrix are project-wide: every test starts from the built-in ones.
+  void TearDown() override {
+    testing_support::HeadlessFixture::TearDown();
+    engine::PhysicsLayers::Reset();
+  }
 
   engine::PhysicsWorld& World() { return physics.WorldFor(ActiveScene()); }
 

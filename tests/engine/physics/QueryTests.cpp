@@ -19,11 +19,6 @@ using engine::Vector3;
 
 class PhysicsQueryTest : public PhysicsFixture {
  protected:
-  void TearDown() override {
-    PhysicsLayers::Reset();
-    PhysicsFixture::TearDown();
-  }
-
   // A static slab on a layer, its top at y.
   engine::SceneObject& Slab(const std::string& name, int layer, float y, bool trigger = false) {
     engine::SceneObject& slab = Create(name);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Lifecycle.h"
+#include "engine/physics/HeightFieldCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsLayers.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physics_tests {
@@ -139,6 +141,86 @@ TEST_F(PhysicsWorldTest, MaterialsSetBounceAndFriction) {
     // After landing, a bouncy box is still flying high; the others sit on their pads.
     EXPECT_EQ(peak[i] > pad.GetTransform().Position().y + 1.2f, cases[i].bounces);
     EXPECT_EQ(std::abs(onPad.x) > 0.5f, cases[i].slides) << onPad.x;
+  }
+}
+
+// Counts, per physics step, the trigger reports its wheel sensor gets.
+class WheelSensor : public engine::Behaviour {
+ public:
+  std::vector<int> staysPerStep;
+  std::vector<std::string> touched;
+  int current = 0;
+  void FixedUpdate() override {
+    staysPerStep.push_back(current);
+    current = 0;
+  }
+  void OnTriggerStay(engine::Collider& other) override {
+    ++current;
+    touched.push_back(other.GetSceneObject().Name());
+  }
+};
+
+TEST_F(PhysicsWorldTest, ABicycleHeldOnItsPlaneRidesDownTheTerrainAndItsWheelsFeelTheGround) {
+  using engine::PhysicsLayers;
+  const int ground = 8;
+  const int bicycle = 9;
+  const int sensors = 10;
+  PhysicsLayers::SetLayerName(ground, "Ground");
+  PhysicsLayers::SetLayerName(bicycle, "Bicycle");
+  PhysicsLayers::SetLayerName(sensors, "WheelSensor");
+  for (int layer = 0; layer < PhysicsLayers::COUNT; ++layer)
+    if (layer != ground) PhysicsLayers::IgnoreLayerCollision(sensors, layer);
+
+  // Terrain falling 0.1 m per metre along x, around the riding plane z = 50.
+  engine::SceneObject& terrain = Create("Terrain");
+  terrain.SetLayer(ground);
+  terrain.GetTransform().SetPosition(Vector3(-100.0f, -10.0f, 40.0f));
+  constexpr int RES = 65;
+  std::vector<float> heights(RES * RES);
+  for (int j = 0; j < RES; ++j)
+    for (int i = 0; i < RES; ++i) heights[static_cast<size_t>(j * RES + i)] = 1.0f - static_cast<float>(i) / (RES - 1);
+  terrain.AddComponent<engine::HeightFieldCollider>().SetHeights(RES, Vector3(200.0f, 20.0f, 20.0f), heights);
+
+  engine::SceneObject& bike = Create("Bicycle");
+  bike.SetLayer(bicycle);
+  bike.GetTransform().SetPosition(Vector3(0.0f, 0.9f, 50.0f));
+  auto& body = bike.AddComponent<RigidBody>();
+  body.SetMass(20.0f);
+  body.SetConstraints(engine::FREEZE_POSITION_Z | engine::FREEZE_ROTATION_X | engine::FREEZE_ROTATION_Y);
+  engine::SceneObject& frame = Create("Frame", &bike);
+  frame.GetTransform().SetLocalPosition(Vector3(0.0f, 0.5f, 0.0f));
+  frame.AddComponent<engine::BoxCollider>().SetSize(Vector3(1.6f, 0.2f, 0.2f));
+  std::vector<WheelSensor*> wheelSensors;
+  for (float x : {-0.8f, 0.8f}) {
+    engine::SceneObject& wheel = Create(x < 0.0f ? "RearWheel" : "FrontWheel", &bike);
+    wheel.GetTransform().SetLocalPosition(Vector3(x, 0.0f, 0.0f));
+    wheel.AddComponent<engine::SphereCollider>().SetRadius(0.4f);
+    engine::SceneObject& sensor = Create("Sensor", &wheel);
+    sensor.SetLayer(sensors);
+    auto& sensorShape = sensor.AddComponent<engine::SphereCollider>();
+    sensorShape.SetRadius(0.45f);
+    sensorShape.SetIsTrigger(true);
+    wheelSensors.push_back(&sensor.AddComponent<WheelSensor>());
+  }
+  const float startX = bike.GetTransform().Position().x;
+  for (int step = 0; step < 150; ++step) {
+    body.AddForce(Vector3(150.0f, 0.0f, 400.0f));  // pedalling, and a cross wind the plane must hold against
+    StepPhysics(1);
+    ASSERT_EQ(bike.GetTransform().Position().z, 50.0f);
+    ASSERT_EQ(bike.GetTransform().Rotation().x, 0.0f);
+    ASSERT_EQ(bike.GetTransform().Rotation().y, 0.0f);
+  }
+  EXPECT_GT(bike.GetTransform().Position().x, startX + 3.0f) << "it rides downhill";
+  for (const WheelSensor* sensor : wheelSensors) {
+    // At most one report per step, from the terrain only (not from the bicycle's own colliders), and the
+    // wheels were on the ground for most of the ride.
+    int steps = 0;
+    for (int stays : sensor->staysPerStep) {
+      EXPECT_LE(stays, 1);
+      steps += stays;
+    }
+    EXPECT_GT(steps, 100);
+    for (const std::string& name : sensor->touched) EXPECT_EQ(name, "Terrain");
   }
 }
 
