@@ -5,6 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Screen.h"
 
@@ -74,6 +75,17 @@ CameraRay Camera::ViewportPointToRay(const Vector2& viewportPoint) const {
 CameraRay Camera::ScreenPointToRay(const Vector2& screenPoint) const {
   return ViewportPointToRay(Vector2(screenPoint.x / static_cast<float>(std::max(1, PixelWidth())),
                                     screenPoint.y / static_cast<float>(std::max(1, PixelHeight()))));
+}
+
+void Camera::Reflect(TypeBuilder<Camera>& type) {
+  type.Field("fieldOfView", &Camera::fieldOfView, 60.0f)
+      .Field("nearClipPlane", &Camera::nearClipPlane, 0.3f)
+      .Field("farClipPlane", &Camera::farClipPlane, 1000.0f)
+      .Field("clearFlags", &Camera::clearFlags, CameraClearFlags::Sky)
+      .Field("backgroundColor", &Camera::backgroundColor, Color(0.05f, 0.07f, 0.15f, 1.0f))
+      .Field("depth", &Camera::depth, 0.0f)
+      .Field("cullingMask", &Camera::cullingMask, -1)
+      .Field("enabled", &Camera::enabled, true);
 }
 
 Camera* Camera::Main() {

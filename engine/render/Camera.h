@@ -9,6 +9,8 @@
 namespace engine {
 
 class RenderTarget;
+template <class T>
+class TypeBuilder;
 
 enum class CameraClearFlags {
   Sky,         // the sky gradient of RenderSettings
@@ -40,8 +42,8 @@ class Camera : public Component {
   CameraClearFlags clearFlags = CameraClearFlags::Sky;
   Color backgroundColor{0.05f, 0.07f, 0.15f, 1.0f};
   float depth = 0.0f;
-  // Bit n draws objects on layer n.
-  uint32_t cullingMask = 0xFFFFFFFFu;
+  // Bit n draws objects on layer n (−1: every layer).
+  int cullingMask = -1;
   // Draws into this target instead of the screen when set.
   std::shared_ptr<RenderTarget> targetTexture;
 
@@ -66,6 +68,8 @@ class Camera : public Component {
   // Pixel size of what it draws into.
   int PixelWidth() const;
   int PixelHeight() const;
+
+  static void Reflect(TypeBuilder<Camera>& type);
 
   // The first active, enabled camera tagged "MainCamera", or null.
   static Camera* Main();

@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace engine {
 namespace {
@@ -23,6 +24,15 @@ Light::~Light() {
 bool Light::IsActiveAndEnabled() const { return enabled && IsAttached() && GetSceneObject().ActiveInHierarchy(); }
 
 Vector3 Light::Direction() const { return glm::normalize(GetTransform().Rotation() * Vector3(0.0f, 0.0f, 1.0f)); }
+
+void Light::Reflect(TypeBuilder<Light>& type) {
+  type.Field("type", &Light::type, LightType::Directional)
+      .Field("color", &Light::color, Color(1.0f))
+      .Field("intensity", &Light::intensity, 1.0f)
+      .Field("shadows", &Light::shadows, LightShadows::Soft)
+      .Field("shadowStrength", &Light::shadowStrength, 1.0f)
+      .Field("enabled", &Light::enabled, true);
+}
 
 Light* Light::MainDirectional() {
   Light* best = nullptr;

@@ -6,6 +6,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 enum class LightType { Directional };
 enum class LightShadows { None, Hard, Soft };
 
@@ -29,6 +32,8 @@ class Light : public Component {
   bool IsActiveAndEnabled() const;
   // The way the light travels, world space, unit length.
   Vector3 Direction() const;
+
+  static void Reflect(TypeBuilder<Light>& type);
 
   // The brightest active, enabled directional light, or null.
   static Light* MainDirectional();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace engine {
 namespace {
@@ -20,6 +21,15 @@ LineRenderer::~LineRenderer() {
 }
 
 bool LineRenderer::IsActiveAndEnabled() const { return enabled && IsAttached() && GetSceneObject().ActiveInHierarchy(); }
+
+void LineRenderer::Reflect(TypeBuilder<LineRenderer>& type) {
+  type.Field("positions", &LineRenderer::positions)
+      .Field("useWorldSpace", &LineRenderer::useWorldSpace, true)
+      .Field("loop", &LineRenderer::loop, false)
+      .Field("startColor", &LineRenderer::startColor, Color(1.0f))
+      .Field("endColor", &LineRenderer::endColor, Color(1.0f))
+      .Field("enabled", &LineRenderer::enabled, true);
+}
 
 const std::vector<LineRenderer*>& LineRenderer::AllLineRenderers() { return Registry(); }
 

@@ -6,6 +6,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 // A polyline through its points, one pixel wide, coloured from startColor to endColor along its length.
 // Drawn after opaque objects with depth testing, so scenery hides it.
 class LineRenderer : public Component {
@@ -26,6 +29,7 @@ class LineRenderer : public Component {
   void SetEnabled(bool value) { enabled = value; }
   bool IsActiveAndEnabled() const;
 
+  static void Reflect(TypeBuilder<LineRenderer>& type);
   static const std::vector<LineRenderer*>& AllLineRenderers();
 
  private:

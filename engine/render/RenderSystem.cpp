@@ -36,7 +36,9 @@ constexpr float SHADOW_CASTER_REACH = 150.0f;
 // Meshes nobody holds any more are released every so many frames.
 constexpr uint64_t EVICT_INTERVAL = 120;
 
-bool LayerVisible(uint32_t mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0; }
+bool LayerVisible(int mask, int layer) {
+  return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(mask) >> layer) & 1u) != 0;
+}
 
 Vector3 Rgb(const Color& color) { return Vector3(color); }
 
@@ -127,12 +129,27 @@ void RenderSystem::Render() {
     if (camera->IsActiveAndEnabled()) cameras.push_back(camera);
   std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
+  const bool perCameraPasses = std::any_of(passes.begin(), passes.end(), [](const auto& pass) {
+    return pass->Event() != RenderPassEvent::AfterCameras;
+  });
+  screenTarget = frameTarget.get();
+  if (antialiasingSamples > 1 && !perCameraPasses) {
+    if (!multisampleTarget || multisampleTarget->Width() != screenWidth || multisampleTarget->Height() != screenHeight ||
+        multisampleTarget->Samples() != antialiasingSamples) {
+      multisampleTarget = std::make_unique<RenderTarget>(screenWidth, screenHeight, RenderTargetKind::Multisample,
+                                                         antialiasingSamples);
+      if (!multisampleTarget->IsComplete()) Log::Warning("Anti-aliasing is unavailable; drawing without it");
+    }
+    if (multisampleTarget->IsComplete()) screenTarget = multisampleTarget.get();
+  }
+
   // The frame starts black: a scene without a camera shows nothing rather than last frame's leftovers.
-  frameTarget->Bind();
+  screenTarget->Bind();
   glDepthMask(GL_TRUE);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+  ComputeWorldBounds();
   const Light* light = Light::MainDirectional();
   const RenderSettings& settings = RenderSettings::Active();
   if (light) {
@@ -157,6 +174,8 @@ void RenderSystem::Render() {
       last.camera = camera;
     }
   }
+
+  if (screenTarget != frameTarget.get()) screenTarget->ResolveInto(*frameTarget);
 
   // Frame-wide passes see the main camera if it drew to the screen, else the last one that did.
   if (Camera* main = Camera::Main(); main && !main->targetTexture) last.camera = main;
@@ -186,8 +205,8 @@ void RenderSystem::Render() {
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {
-  RenderTarget* target = camera.targetTexture ? camera.targetTexture.get() : frameTarget.get();
-  if (!target || !target->IsComplete() || target->Kind() != RenderTargetKind::ColorAndDepth) return;
+  RenderTarget* target = camera.targetTexture ? camera.targetTexture.get() : screenTarget;
+  if (!target || !target->IsComplete() || target->Kind() == RenderTargetKind::ShadowDepth) return;
   ++stats.camerasDrawn;
   CameraFrame frame{};
   frame.camera = &camera;
@@ -239,10 +258,29 @@ const GpuMesh* RenderSystem::Upload(const std::shared_ptr<Mesh>& mesh) {
   if (!entry.gpu || entry.version != mesh->Version()) {
     entry.mesh = mesh;
     entry.version = mesh->Version();
+    ++stats.meshUploads;
     entry.gpu = std::make_unique<GpuMesh>(MeshArrays{mesh->Positions(), mesh->Normals(), mesh->Colors(), mesh->Uvs(),
                                                      mesh->Indices()});
   }
   return entry.gpu.get();
+}
+
+void RenderSystem::ComputeWorldBounds() {
+  const std::vector<MeshRenderer*>& renderers = MeshRenderer::AllRenderers();
+  worldBounds.resize(renderers.size());
+  for (size_t i = 0; i < renderers.size(); ++i) {
+    MeshRenderer* renderer = renderers[i];
+    if (!renderer->IsActiveAndEnabled() || !renderer->ResolveContent()) {
+      worldBounds[i] = BoundingBox();
+      continue;
+    }
+    worldBounds[i] = renderer->mesh->Bounds().Transformed(renderer->GetTransform().LocalToWorldMatrix());
+  }
+}
+
+void RenderSystem::UploadMeshes() {
+  for (MeshRenderer* renderer : MeshRenderer::AllRenderers())
+    if (renderer->IsAttached() && renderer->ResolveContent()) Upload(renderer->mesh);
 }
 
 void RenderSystem::EvictUnusedMeshes() {
@@ -256,14 +294,16 @@ void RenderSystem::Collect(const CameraFrame& frame) {
   opaque.clear();
   transparent.clear();
   const Frustum frustum(frame.viewProjection);
-  const uint32_t mask = frame.camera->cullingMask;
-  for (MeshRenderer* renderer : MeshRenderer::AllRenderers()) {
-    if (!renderer->mesh || !renderer->IsActiveAndEnabled()) continue;
+  const int mask = frame.camera->cullingMask;
+  const std::vector<MeshRenderer*>& renderers = MeshRenderer::AllRenderers();
+  for (size_t i = 0; i < renderers.size(); ++i) {
+    const BoundingBox& bounds = worldBounds[i];
+    if (bounds.IsEmpty()) continue;
+    MeshRenderer* renderer = renderers[i];
     const SceneObject& object = renderer->GetSceneObject();
     if (!LayerVisible(mask, object.Layer())) continue;
     ++stats.renderersConsidered;
     const Matrix4& model = object.GetTransform().LocalToWorldMatrix();
-    const BoundingBox bounds = renderer->mesh->Bounds().Transformed(model);
     if (!frustum.Intersects(bounds)) {
       ++stats.renderersCulled;
       continue;
@@ -339,12 +379,14 @@ void RenderSystem::DrawShadowMap(const Camera& camera, const Light& light) {
 
   casters.clear();
   const Frustum frustum(shadowViewProjection);
-  for (MeshRenderer* renderer : MeshRenderer::AllRenderers()) {
-    if (!renderer->castShadows || !renderer->mesh || !renderer->IsActiveAndEnabled()) continue;
+  const std::vector<MeshRenderer*>& renderers = MeshRenderer::AllRenderers();
+  for (size_t i = 0; i < renderers.size(); ++i) {
+    MeshRenderer* renderer = renderers[i];
+    if (!renderer->castShadows || worldBounds[i].IsEmpty()) continue;
     const Material* material = renderer->SharedMaterial() ? renderer->SharedMaterial().get() : defaultMaterial.get();
     if (material->transparent) continue;
+    if (!frustum.Intersects(worldBounds[i])) continue;
     const Matrix4& model = renderer->GetTransform().LocalToWorldMatrix();
-    if (!frustum.Intersects(renderer->mesh->Bounds().Transformed(model))) continue;
     casters.push_back({renderer, material, shader, Upload(renderer->mesh), &model, 0.0f});
   }
   std::sort(casters.begin(), casters.end(), [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });

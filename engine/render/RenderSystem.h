@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/MathTypes.h"
+#include "engine/render/BoundingBox.h"
 #include "engine/render/RenderPass.h"
 #include "engine/render/ShaderLibrary.h"
 
@@ -35,6 +37,7 @@ struct RenderStats {
   int shadowCasters = 0;
   int shadowDrawCalls = 0;
   int lineVertices = 0;
+  int meshUploads = 0;  // meshes sent to the GPU this frame (new, or changed since)
 };
 
 // Draws every enabled camera each frame, in order of depth, into a frame target the size of the screen, and
@@ -59,6 +62,11 @@ class RenderSystem : public EngineSystem {
   void SetScreenSize(int width, int height);
   // Tests draw into the frame target and read it, without touching the window's framebuffer.
   void SetPresentToScreen(bool present) { presentToScreen = present; }
+  // Samples per pixel for cameras drawing to the screen (1: none). Smooth edges cost fill rate on the GPU,
+  // not CPU time. Frames with passes that run per camera draw without it (those passes read the camera's
+  // own colour and depth mid-frame).
+  void SetAntialiasingSamples(int samples) { antialiasingSamples = std::max(1, samples); }
+  int AntialiasingSamples() const { return antialiasingSamples; }
 
   void Render() override;
 
@@ -72,6 +80,9 @@ class RenderSystem : public EngineSystem {
 
   RenderPass& AddPass(std::unique_ptr<RenderPass> pass);
   void RemovePass(const RenderPass& pass);
+
+  // Uploads the mesh of every renderer now (a loading step), so the first frames that see them do not.
+  void UploadMeshes();
 
   // Straight to the screen, outside the frame loop: a dark background with a bar filled to progress (0..1).
   void DrawLoadingScreen(float progress);
@@ -118,6 +129,7 @@ class RenderSystem : public EngineSystem {
   const GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
   Shader* ShaderFor(const Material& material);
   void EvictUnusedMeshes();
+  void ComputeWorldBounds();
 
   ShaderLibrary shaders;
   bool presentToScreen = true;
@@ -128,6 +140,9 @@ class RenderSystem : public EngineSystem {
   uint64_t frameNumber = 0;
 
   std::unique_ptr<RenderTarget> frameTarget;
+  std::unique_ptr<RenderTarget> multisampleTarget;
+  RenderTarget* screenTarget = nullptr;  // where screen cameras draw this frame
+  int antialiasingSamples = 1;
   std::unique_ptr<RenderTarget> shadowTarget;
   std::unique_ptr<Texture> whiteTexture;
   std::shared_ptr<Material> defaultMaterial;
@@ -141,6 +156,9 @@ class RenderSystem : public EngineSystem {
   std::vector<DrawItem> opaque;
   std::vector<DrawItem> transparent;
   std::vector<DrawItem> casters;
+  // This frame's world bounds of every renderer, by its place in MeshRenderer::AllRenderers(); empty for
+  // those not drawn (inactive, disabled, without a mesh). Shared by the shadow pass and every camera.
+  std::vector<BoundingBox> worldBounds;
   std::vector<float> instanceData;
   std::vector<float> lineData;
   std::vector<std::unique_ptr<RenderPass>> passes;

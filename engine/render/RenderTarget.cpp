@@ -6,10 +6,29 @@
 
 namespace engine {
 
-RenderTarget::RenderTarget(int width, int height, RenderTargetKind kind)
+RenderTarget::RenderTarget(int width, int height, RenderTargetKind kind, int requestedSamples)
     : width(std::max(1, width)), height(std::max(1, height)), kind(kind) {
   glGenFramebuffers(1, &framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  if (kind == RenderTargetKind::Multisample) {
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::clamp(requestedSamples, 1, std::max(1, static_cast<int>(maxSamples)));
+    glGenRenderbuffers(1, &colorBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, this->width, this->height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
+    glGenRenderbuffers(1, &depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, this->width, this->height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    const GLenum buffers[] = {GL_COLOR_ATTACHMENT0};
+    glDrawBuffers(1, buffers);
+    complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
 
   glGenTextures(1, &depthTexture);
   glBindTexture(GL_TEXTURE_2D, depthTexture);
@@ -53,7 +72,18 @@ RenderTarget::RenderTarget(int width, int height, RenderTargetKind kind)
 RenderTarget::~RenderTarget() {
   glDeleteFramebuffers(1, &framebuffer);
   if (colorTexture) glDeleteTextures(1, &colorTexture);
-  glDeleteTextures(1, &depthTexture);
+  if (depthTexture) glDeleteTextures(1, &depthTexture);
+  if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
+  if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
+}
+
+void RenderTarget::ResolveInto(const RenderTarget& destination) const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination.framebuffer);
+  // Sizes match, as a multisample resolve requires; depth can only be copied sample-exact (nearest).
+  glBlitFramebuffer(0, 0, width, height, 0, 0, destination.width, destination.height,
+                    GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void RenderTarget::Bind() const {

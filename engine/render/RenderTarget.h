@@ -8,13 +8,16 @@ namespace engine {
 enum class RenderTargetKind {
   ColorAndDepth,  // a colour texture and a depth texture that passes can sample
   ShadowDepth,    // depth only, sampled with comparison (shadow maps)
+  Multisample,    // colour and depth with several samples a pixel, for smooth edges; resolved into a
+                  // ColorAndDepth target before anything reads it
 };
 
 // An offscreen framebuffer. The renderer draws each frame into one and copies it to the screen, so passes can
 // read the frame's colour and depth and screenshots read exactly what was shown.
 class RenderTarget {
  public:
-  RenderTarget(int width, int height, RenderTargetKind kind = RenderTargetKind::ColorAndDepth);
+  // samples only matters for Multisample (clamped to what the GL offers).
+  RenderTarget(int width, int height, RenderTargetKind kind = RenderTargetKind::ColorAndDepth, int samples = 4);
   ~RenderTarget();
   RenderTarget(const RenderTarget&) = delete;
   RenderTarget& operator=(const RenderTarget&) = delete;
@@ -26,9 +29,12 @@ class RenderTarget {
   unsigned Framebuffer() const { return framebuffer; }
   unsigned ColorTexture() const { return colorTexture; }
   unsigned DepthTexture() const { return depthTexture; }
+  int Samples() const { return samples; }
 
   // Binds it for drawing, with the viewport over all of it.
   void Bind() const;
+  // Copies colour and depth into another target of the same size (the resolve of a Multisample target).
+  void ResolveInto(const RenderTarget& destination) const;
   // RGBA8 pixels, top row first (as image files store them).
   std::vector<uint8_t> ReadPixels() const;
   // One pixel, x from the left and y from the bottom, as GL counts.
@@ -41,6 +47,9 @@ class RenderTarget {
   unsigned framebuffer = 0;
   unsigned colorTexture = 0;
   unsigned depthTexture = 0;
+  unsigned colorBuffer = 0;  // Multisample: renderbuffers instead of textures
+  unsigned depthBuffer = 0;
+  int samples = 1;
   bool complete = false;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/ModelPart.h"
 #include "engine/render/ModelRecipe.h"
+#include "engine/render/RenderComponentTypes.h"
 
 namespace engine {
 
@@ -17,6 +18,7 @@ void RegisterRenderTypes() {
                                                         {"lathe", ModelShape::Lathe}});
   TypeRegistry::Register<ModelRecipe>("ModelRecipe");
   TypeRegistry::RegisterFileKind("model", "ModelRecipe");
+  RegisterRenderComponentTypes();
 }
 
 }  // namespace engine

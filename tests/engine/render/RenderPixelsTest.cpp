@@ -5,9 +5,13 @@
 #include <fstream>
 #include <optional>
 
+#include "engine/reflect/AssetRegistry.h"
+#include "engine/reflect/Instantiate.h"
+#include "engine/reflect/Prefab.h"
 #include "engine/render/Light.h"
 #include "engine/render/ModelBuilder.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/ShaderLibrary.h"
 #include "tests/engine/render/GlTestScene.h"
 #include "tests/support/TempDirectory.h"
@@ -242,6 +246,63 @@ TEST_F(RenderPixelsTest, RecipeMeshesShowTheirOutsideAndCullTheirInside) {
   DrawFrame();
   EXPECT_EQ(At(WIDTH / 2, HEIGHT / 2).g, 0);
   EXPECT_EQ(At(WIDTH / 2, HEIGHT / 2).b, 51);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderPixelsTest, AntialiasingSmoothsEdgesAndTheFrameStillArrives) {
+  AddCamera(Vector3(0, 0, -5), Vector3(0, 0, 0));
+  engine::MeshRenderer& tilted = AddObject("Tilted", MakeBox(Vector3(2.0f, 2.0f, 0.1f)), Unlit(Color(1, 1, 1, 1)), Vector3(0));
+  tilted.GetTransform().SetRotation(engine::Rotation::Euler(0, 0, 30));
+  auto partlyCovered = [this]() {
+    int width = 0, height = 0;
+    const std::vector<uint8_t> pixels = renderer->ReadFramePixels(width, height);
+    int count = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) count += pixels[i] > 20 && pixels[i] < 235;
+    return count;
+  };
+  DrawFrame();
+  EXPECT_EQ(partlyCovered(), 0) << "without anti-aliasing a pixel is covered or not";
+  renderer->SetAntialiasingSamples(4);
+  DrawFrame();
+  EXPECT_EQ(At(WIDTH / 2, HEIGHT / 2).r, 255);
+  EXPECT_GT(partlyCovered(), 20);
+}
+
+}  // namespace
+
+namespace {
+
+// Content names a model recipe and material settings; every copy of the prefab shares one mesh and one
+// material, and so one instanced draw.
+TEST_F(RenderPixelsTest, AuthoredRenderersDrawTheirRecipeAndShareOneBatch) {
+  engine::RegisterRenderTypes();
+  engine::AssetRegistry assets;
+  std::vector<engine::ContentFile> files = {
+      {"models/Block.json", "content/models/Block.json",
+       R"({"model": {"parts": [{"shape": "box", "size": [1, 1, 1], "color": "#ffffff"}]}})"},
+      {"prefabs/Block.json", "content/prefabs/Block.json",
+       R"({"prefab": {"name": "Block", "components": [{"type": "MeshRenderer", "fields": {
+           "model": "models/Block", "material": {"shader": "unlit", "color": "#ff0000"}}}]}})"},
+  };
+  const engine::LoadResult loaded = assets.LoadFiles(std::move(files));
+  ASSERT_TRUE(loaded.ok) << (loaded.errors.empty() ? "" : loaded.errors.front());
+  const auto* prefab = assets.Find<engine::Prefab>("prefabs/Block");
+  ASSERT_NE(prefab, nullptr);
+
+  engine::Camera& camera = AddCamera(Vector3(0, 0, -8), Vector3(0, 0, 0));
+  const Vector3 places[] = {{-2, 0, 0}, {0, 0, 0}, {2, 0, 0}};
+  for (const Vector3& place : places) ASSERT_NE(engine::Instantiate(*prefab, place, engine::Rotation::Identity()), nullptr);
+  DrawFrame();
+  EXPECT_EQ(renderer->Stats().drawCalls, 1);
+  EXPECT_EQ(renderer->Stats().instancesDrawn, 3);
+  for (const Vector3& place : places) {
+    const Pixel pixel = AtScreenPoint(camera.WorldToScreenPoint(place));
+    EXPECT_EQ(pixel.r, 255);
+    EXPECT_EQ(pixel.g, 0);
+  }
 }
 
 }  // namespace

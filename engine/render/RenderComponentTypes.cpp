@@ -1,0 +1,26 @@
+#include "engine/render/RenderComponentTypes.h"
+
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+
+void RegisterRenderComponentTypes() {
+  TypeRegistry::RegisterEnum<CameraClearFlags>("CameraClearFlags", {{"sky", CameraClearFlags::Sky},
+                                                                    {"solidColor", CameraClearFlags::SolidColor},
+                                                                    {"depthOnly", CameraClearFlags::DepthOnly},
+                                                                    {"nothing", CameraClearFlags::Nothing}});
+  TypeRegistry::RegisterEnum<LightType>("LightType", {{"directional", LightType::Directional}});
+  TypeRegistry::RegisterEnum<LightShadows>("LightShadows", {{"none", LightShadows::None},
+                                                            {"hard", LightShadows::Hard},
+                                                            {"soft", LightShadows::Soft}});
+  TypeRegistry::Register<Camera>("Camera");
+  TypeRegistry::Register<Light>("Light");
+  TypeRegistry::Register<MeshRenderer>("MeshRenderer");
+  TypeRegistry::Register<LineRenderer>("LineRenderer");
+}
+
+}  // namespace engine

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace engine {
+
+// Registers the renderer's components for content ("Camera", "Light", "MeshRenderer", "LineRenderer") and
+// their enumerations. RegisterRenderTypes calls it; calling again is harmless.
+void RegisterRenderComponentTypes();
+
+}  // namespace engine
