@@ -218,6 +218,8 @@ struct ContactPair {
   uint32_t pointCount;
   Vector3 impulseOnA;
   Vector3 relativeVelocityForA;
+  // Nothing on either side moved this step (sleeping bodies, static colliders): no stay report.
+  bool quiet;
 };
 
 // A run of points of one manifold that belong to one collider pair.
@@ -1055,8 +1057,8 @@ void PhysicsWorld::CollectContacts() {
     const RigidBody* bodyB = b->AttachedRigidBody();
     const bool dynamic = (bodyA && !bodyA->IsKinematic()) || (bodyB && !bodyB->IsKinematic());
     if (trigger || dynamic) {
-      ContactPair pair{s.runs[i].key, a, b, trigger, static_cast<uint32_t>(s.points.size()), 0, Vector3(0.0f),
-                       Vector3(0.0f)};
+      ContactPair pair{s.runs[i].key, a,    b, trigger, static_cast<uint32_t>(s.points.size()), 0, Vector3(0.0f),
+                       Vector3(0.0f), false};
       for (size_t r = i; r < end; ++r) {
         pair.impulseOnA += s.runs[r].impulseOnA;
         for (uint32_t p = 0; p < s.runs[r].rawCount; ++p) s.points.push_back(s.rawPoints[s.runs[r].rawStart + p]);
@@ -1071,6 +1073,11 @@ void PhysicsWorld::CollectContacts() {
       const Vector3 velocityA = bodyA ? bodyA->preStepVelocity : Vector3(0.0f);
       const Vector3 velocityB = bodyB ? bodyB->preStepVelocity : Vector3(0.0f);
       pair.relativeVelocityForA = velocityB - velocityA;
+      // A sensor riding on a body feels the ground even while the body sleeps.
+      auto awake = [](const Collider* collider, const RigidBody* body) {
+        return body && (collider->IsTrigger() || body->IsKinematic() || !body->IsSleeping());
+      };
+      pair.quiet = !awake(a, bodyA) && !awake(b, bodyB);
       s.current.push_back(pair);
     }
     i = end;
@@ -1091,6 +1098,8 @@ void PhysicsWorld::CollectContacts() {
         s.events.push_back({EventKind::Exit, true, static_cast<uint32_t>(p)});
       ++p;
     }
+    // Sleeping contacts go on quietly, as game engines keep them: no stay report, and no enter when they wake.
+    if (continuing && s.current[c].quiet) continue;
     s.events.push_back({continuing ? EventKind::Stay : EventKind::Enter, false, static_cast<uint32_t>(c)});
   }
   for (; p < s.previous.size(); ++p)

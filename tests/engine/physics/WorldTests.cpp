@@ -64,12 +64,21 @@ TEST_F(PhysicsWorldTest, EachSceneHasItsOwnWorldAndKeptObjectsMoveOn) {
 TEST_F(PhysicsWorldTest, RestingBodiesFallAsleepAndWakeWhenPushed) {
   Ground();
   RigidBody& box = Box("Box", Vector3(0.0f, 0.6f, 0.0f));
+  auto& log = box.GetSceneObject().AddComponent<ContactRecorder>();
   StepPhysics(200);
   EXPECT_TRUE(box.IsSleeping());
+  // Asleep, it stops reporting its resting contact.
+  log.calls.clear();
+  StepPhysics(5);
+  EXPECT_TRUE(log.calls.empty());
   box.AddForce(Vector3(0.0f, 500.0f, 0.0f));
   EXPECT_FALSE(box.IsSleeping());
   StepPhysics(1);
   EXPECT_GT(box.Velocity().y, 1.0f);
+  // Awake again, the contact goes on (a stay in the step of the push, never a second enter) and ends as the box
+  // leaves the ground.
+  StepPhysics(10);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"CollisionStay Ground", "CollisionExit Ground"}));
 }
 
 TEST_F(PhysicsWorldTest, ContinuousCollisionStopsFastSmallBodies) {
