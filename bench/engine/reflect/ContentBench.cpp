@@ -47,16 +47,25 @@ void BM_LoadAllContent(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAllContent)->Unit(benchmark::kMillisecond);
 
-// One benchmark per content file: the time the loader spent on that file within a whole load.
+// One benchmark per content file: its mean share of a whole load, over LOADS whole loads made once for all
+// of them (a load per file and iteration would grow with the square of the content).
+constexpr int LOADS = 20;
+
+const std::map<std::string, double>& FileShares() {
+  static const std::map<std::string, double> shares = [] {
+    std::map<std::string, double> total;
+    for (int i = 0; i < LOADS; ++i) {
+      engine::AssetRegistry registry;
+      for (const engine::LoadResult::FileTime& time : registry.LoadDirectory(ContentDirectory()).files)
+        total[time.file] += time.seconds / LOADS;
+    }
+    return total;
+  }();
+  return shares;
+}
+
 void BM_LoadContentFile(benchmark::State& state, const std::string& file) {
-  for (auto _ : state) {
-    engine::AssetRegistry registry;
-    const engine::LoadResult result = registry.LoadDirectory(ContentDirectory());
-    double seconds = 0.0;
-    for (const engine::LoadResult::FileTime& time : result.files)
-      if (time.file == file) seconds = time.seconds;
-    state.SetIterationTime(seconds);
-  }
+  for (auto _ : state) state.SetIterationTime(FileShares().at(file));
 }
 
 const bool perFileRegistered = [] {
@@ -68,6 +77,7 @@ const bool perFileRegistered = [] {
     benchmark::RegisterBenchmark(("BM_LoadContentFile/" + (name.empty() ? time.file : name)).c_str(),
                                  [file = time.file](benchmark::State& state) { BM_LoadContentFile(state, file); })
         ->UseManualTime()
+        ->Iterations(1)
         ->Unit(benchmark::kMicrosecond);
   }
   return true;
