@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -41,6 +42,7 @@ TEST(PhysicsDeterminism, TwoRunsOfTheBusySceneEndBitIdentical) {
   const Outcome first = RunBusyScene(1000, 1.0f);
   const Outcome second = RunBusyScene(1000, 1.0f);
   EXPECT_EQ(first.hash, second.hash);
+  RecordProperty("StateHash", std::to_string(first.hash));
   EXPECT_TRUE(first.finite);
   EXPECT_TRUE(first.contained) << "something fell through the ground or flew off";
   // The scene was busy: the car drove.
