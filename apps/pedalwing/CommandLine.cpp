@@ -10,6 +10,12 @@ std::optional<int> ParsePositive(const std::string& text) {
   if (failure != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
   return value;
 }
+std::optional<int> ParseInteger(const std::string& text) {
+  int value = 0;
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || failure != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
 }  // namespace
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
@@ -41,6 +47,23 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         return parsed;
       }
       parsed.contentDirectory = *text;
+    } else if (argument == "--screenshot") {
+      const std::optional<std::string> text = value();
+      if (!text || text->empty()) {
+        parsed.error = "--screenshot takes the path of the PNG file to write";
+        return parsed;
+      }
+      parsed.screenshot = *text;
+    } else if (argument == "--seed") {
+      const std::optional<std::string> text = value();
+      const std::optional<int> seed = text ? ParseInteger(*text) : std::nullopt;
+      if (!seed) {
+        parsed.error = "--seed takes a whole number";
+        return parsed;
+      }
+      parsed.seed = *seed;
+    } else if (argument == "--autopilot") {
+      parsed.autopilot = true;
     } else {
       parsed.error = "unknown option '" + argument + "' (see --help)";
       return parsed;
@@ -52,9 +75,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
 std::string CommandLine::Usage() {
   return "usage: pedalwing [options]\n"
          "  --headless     run the frame loop without a window or sound device\n"
-         "  --frames N     stop after N frames\n"
+         "  --frames N     stop after N frames (with --screenshot: frames drawn first, default 60)\n"
          "  --check-content  load and check every content file, print the problems, exit 0 (all valid) or 1\n"
          "  --content DIR  load content from DIR instead of the default folder\n"
+         "  --screenshot FILE.png  draw offscreen (no display needed), save the last frame, exit\n"
+         "  --seed S       seed every random draw, for a run that can be repeated\n"
+         "  --autopilot    the autopilot rides\n"
          "  -h, --help     show this help\n";
 }
 

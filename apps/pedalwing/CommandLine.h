@@ -12,6 +12,9 @@ struct CommandLine {
   int frames = -1;  // -1: run until quit
   bool checkContent = false;     // load and validate every content file, print the errors, exit 0 or 1
   std::string contentDirectory;  // empty: the default content folder
+  std::string screenshot;        // set: draw offscreen, save the last frame as this PNG, exit
+  std::optional<int> seed;       // set: every random draw (and the scenery) follows it
+  bool autopilot = false;        // the autopilot rides instead of the player
   std::string error;  // set when the arguments could not be understood
 
   static CommandLine Parse(const std::vector<std::string>& arguments);

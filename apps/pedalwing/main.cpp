@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "apps/pedalwing/CommandLine.h"
+#include "apps/pedalwing/WindowedGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/AssetRegistry.h"
@@ -82,14 +83,22 @@ int main(int argc, char** argv) {
   engine::Engine engine;
   engine::AssetRegistry assets;
   // The game never runs on half its content: a bad file stops it here, saying why.
-  const engine::LoadResult loaded = assets.LoadDirectory(content);
-  if (!loaded.ok) {
+  const auto loadContent = [&]() {
+    const engine::LoadResult loaded = assets.LoadDirectory(content);
+    if (loaded.ok) return true;
     PrintErrors(loaded);
     std::fprintf(stderr, "pedalwing: the content in %s has errors; not starting\n", content.string().c_str());
-    return 1;
-  }
+    return false;
+  };
   if (!options.headless) {
-    std::puts("Pedalwing: this build has no window yet, so it runs the headless frame loop instead.");
+    pedalwing::WindowedGameOptions windowed;
+    windowed.contentDirectory = content;
+    if (!options.screenshot.empty()) windowed.screenshot = options.screenshot;
+    windowed.frames = options.frames;
+    windowed.seed = options.seed;
+    windowed.autopilot = options.autopilot;
+    return pedalwing::WindowedGame::Run(engine, windowed, loadContent);
   }
+  if (!loadContent()) return 1;
   return RunHeadless(engine, options.frames);
 }

@@ -27,7 +27,7 @@ class RecordingBackend : public engine::DeviceBackend {
   std::vector<bool> screenAwake;
 };
 
-class DeviceTest : public ::testing::Test {
+class PlatformDeviceTest : public ::testing::Test {
  protected:
   void TearDown() override {
     engine::Device::SetBackend(nullptr);
@@ -37,7 +37,7 @@ class DeviceTest : public ::testing::Test {
   RecordingBackend backend;
 };
 
-TEST_F(DeviceTest, OnlyPlainHttpsAddressesReachTheBrowser) {
+TEST_F(PlatformDeviceTest, OnlyPlainHttpsAddressesReachTheBrowser) {
   engine::Device::SetBackend(&backend);
   struct Case {
     const char* url;
@@ -65,7 +65,7 @@ TEST_F(DeviceTest, OnlyPlainHttpsAddressesReachTheBrowser) {
                            "Refused to open 'http://example.org/': only plain https addresses are opened"));
 }
 
-TEST_F(DeviceTest, WithoutABackendNothingOpensAndTheScreenSettingWaitsForOne) {
+TEST_F(PlatformDeviceTest, WithoutABackendNothingOpensAndTheScreenSettingWaitsForOne) {
   EXPECT_FALSE(engine::Device::OpenUrl("https://example.org/"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Message, "No browser in this run; not opening https://example.org/"));
   engine::Device::Vibrate();  // nothing to buzz: no effect, no failure
@@ -75,7 +75,7 @@ TEST_F(DeviceTest, WithoutABackendNothingOpensAndTheScreenSettingWaitsForOne) {
   EXPECT_EQ(backend.screenAwake, std::vector<bool>{true});
 }
 
-TEST_F(DeviceTest, VibrationIsClampedAndEmptyRequestsAreDropped) {
+TEST_F(PlatformDeviceTest, VibrationIsClampedAndEmptyRequestsAreDropped) {
   engine::Device::SetBackend(&backend);
   engine::Device::Vibrate();
   engine::Device::Vibrate(0.2f, 3.0f);

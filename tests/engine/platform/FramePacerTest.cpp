@@ -6,7 +6,7 @@ namespace {
 
 constexpr double PERIOD = 1.0 / 30.0;
 
-TEST(FramePacerTest, HoldsFramesToTheTargetGridAndMovesTheGridAfterAStall) {
+TEST(PlatformFramePacerTest, HoldsFramesToTheTargetGridAndMovesTheGridAfterAStall) {
   engine::FramePacer pacer(30);
   EXPECT_EQ(pacer.WaitBeforeFrame(5.0), 0.0);  // the first frame never waits
   pacer.FrameStarted(5.0);
@@ -21,7 +21,7 @@ TEST(FramePacerTest, HoldsFramesToTheTargetGridAndMovesTheGridAfterAStall) {
   EXPECT_EQ(pacer.WaitBeforeFrame(6.0 + PERIOD), 0.0);
 }
 
-TEST(FramePacerTest, NoTargetMeansNoWait) {
+TEST(PlatformFramePacerTest, NoTargetMeansNoWait) {
   engine::FramePacer pacer(0);
   pacer.FrameStarted(1.0);
   EXPECT_EQ(pacer.WaitBeforeFrame(1.0), 0.0);

@@ -13,7 +13,7 @@ using engine::Key;
 using engine::TouchPhase;
 using engine::Vector2;
 
-TEST(InputStateTest, KeyDownHeldAndUpFollowTheFrames) {
+TEST(PlatformInputStateTest, KeyDownHeldAndUpFollowTheFrames) {
   InputState state;
   state.BeginFrame();
   state.SetKey(Key::Space, true);
@@ -36,7 +36,7 @@ TEST(InputStateTest, KeyDownHeldAndUpFollowTheFrames) {
   EXPECT_FALSE(state.AnyKeyDown());
 }
 
-TEST(InputStateTest, PressAndReleaseInOneFrameReportsBothEdgesButNoHold) {
+TEST(PlatformInputStateTest, PressAndReleaseInOneFrameReportsBothEdgesButNoHold) {
   InputState state;
   state.BeginFrame();
   state.SetKey(Key::W, true);
@@ -46,7 +46,7 @@ TEST(InputStateTest, PressAndReleaseInOneFrameReportsBothEdgesButNoHold) {
   EXPECT_FALSE(state.GetKey(Key::W));
 }
 
-TEST(InputStateTest, TouchPhasesAdvanceAndATapWithinOneFrameIsNotLost) {
+TEST(PlatformInputStateTest, TouchPhasesAdvanceAndATapWithinOneFrameIsNotLost) {
   InputState state;
   state.BeginFrame();
   state.PointerDown(7, Vector2(10, 20), false);
@@ -81,7 +81,7 @@ TEST(InputStateTest, TouchPhasesAdvanceAndATapWithinOneFrameIsNotLost) {
   EXPECT_TRUE(state.Touches().empty());
 }
 
-TEST(InputStateTest, FingerIdsAreTheLowestFreeAndStayWithTheirTouch) {
+TEST(PlatformInputStateTest, FingerIdsAreTheLowestFreeAndStayWithTheirTouch) {
   InputState state;
   state.BeginFrame();
   state.PointerDown(100, Vector2(0, 0), false);
@@ -102,7 +102,7 @@ TEST(InputStateTest, FingerIdsAreTheLowestFreeAndStayWithTheirTouch) {
   EXPECT_EQ(state.Touches()[2].fingerId, 0);  // the freed id is taken again
 }
 
-TEST(InputStateTest, ReleaseAllReportsUpsAndCancelsTouchesSoNothingSticks) {
+TEST(PlatformInputStateTest, ReleaseAllReportsUpsAndCancelsTouchesSoNothingSticks) {
   InputState state;
   state.BeginFrame();
   state.SetKey(Key::Right, true);
@@ -121,7 +121,7 @@ TEST(InputStateTest, ReleaseAllReportsUpsAndCancelsTouchesSoNothingSticks) {
   EXPECT_TRUE(state.Touches().empty());
 }
 
-TEST(InputStateTest, GamepadsMergeAndAnUnpluggedPadReleasesItsButtons) {
+TEST(PlatformInputStateTest, GamepadsMergeAndAnUnpluggedPadReleasesItsButtons) {
   InputState state;
   state.BeginFrame();
   state.SetGamepadAxis(0, GamepadAxis::LeftX, 0.3f);
@@ -142,7 +142,7 @@ TEST(InputStateTest, GamepadsMergeAndAnUnpluggedPadReleasesItsButtons) {
   EXPECT_FLOAT_EQ(state.GetGamepadAxis(GamepadAxis::LeftX), 0.3f);
 }
 
-TEST(InputStateTest, InputReadsTheInstalledSourceAndNothingWithoutOne) {
+TEST(PlatformInputStateTest, InputReadsTheInstalledSourceAndNothingWithoutOne) {
   ASSERT_EQ(engine::Input::Source(), nullptr);
   EXPECT_FALSE(engine::Input::GetKey(Key::A));
   EXPECT_EQ(engine::Input::TouchCount(), 0);

@@ -13,9 +13,9 @@ namespace {
 using engine::BoundingBox;
 using engine::Vector3;
 
-class FrustumCullingTest : public testing_support::HeadlessFixture {};
+class RenderFrustumCullingTest : public testing_support::HeadlessFixture {};
 
-TEST_F(FrustumCullingTest, BoxesAreKeptOnlyWhenTheyReachIntoTheView) {
+TEST_F(RenderFrustumCullingTest, BoxesAreKeptOnlyWhenTheyReachIntoTheView) {
   engine::SceneObject& object = Create("Camera");
   object.GetTransform().SetPosition(Vector3(10, 2, 50));
   object.GetTransform().SetRotation(engine::Rotation::Euler(0, 90, 0));  // looking along +x, downhill
@@ -48,7 +48,7 @@ TEST_F(FrustumCullingTest, BoxesAreKeptOnlyWhenTheyReachIntoTheView) {
   EXPECT_FALSE(frustum.Intersects(BoundingBox())) << "an empty box is nowhere";
 }
 
-TEST_F(FrustumCullingTest, TransformedBoundsEncloseTheTurnedAndScaledBox) {
+TEST_F(RenderFrustumCullingTest, TransformedBoundsEncloseTheTurnedAndScaledBox) {
   const BoundingBox unit = BoundingBox::FromCenterExtents(Vector3(0), Vector3(1, 2, 0.5f));
   const engine::Matrix4 matrix = glm::translate(engine::Matrix4(1.0f), Vector3(5, 0, 0)) *
                                  glm::mat4_cast(engine::Rotation::Euler(0, 0, 90)) *
@@ -61,7 +61,7 @@ TEST_F(FrustumCullingTest, TransformedBoundsEncloseTheTurnedAndScaledBox) {
   EXPECT_NEAR(world.Extents().z, 0.5f, 1e-5f);
 }
 
-TEST_F(FrustumCullingTest, ViewportPointsAndRaysAgreeWithTheCamerasAxes) {
+TEST_F(RenderFrustumCullingTest, ViewportPointsAndRaysAgreeWithTheCamerasAxes) {
   engine::SceneObject& object = Create("Camera");
   object.SetTag(engine::Camera::MAIN_CAMERA_TAG);
   object.GetTransform().SetPosition(Vector3(0, 1, -10));

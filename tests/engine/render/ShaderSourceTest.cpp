@@ -14,7 +14,7 @@ using engine::ShaderDialect;
 using engine::ShaderSource;
 using engine::ShaderStage;
 
-TEST(ShaderSourceTest, TheVersionLineBecomesTheTargetsPreambleWithDefinesAfterIt) {
+TEST(RenderShaderSourceTest, TheVersionLineBecomesTheTargetsPreambleWithDefinesAfterIt) {
   const std::string file = "#version 330 core\r\nuniform vec4 uColor;\nvoid main() {}\n";
   std::string out, error;
   ASSERT_TRUE(ShaderSource::Prepare(file, ShaderStage::Fragment, ShaderDialect::GlslEs300, {"TEXTURED"}, out, error));
@@ -29,7 +29,7 @@ TEST(ShaderSourceTest, TheVersionLineBecomesTheTargetsPreambleWithDefinesAfterIt
   EXPECT_EQ(out, "#version 330 core\n#line 2\nuniform vec4 uColor;\nvoid main() {}\n");
 }
 
-TEST(ShaderSourceTest, AFileWithoutTheVersionLineIsRefused) {
+TEST(RenderShaderSourceTest, AFileWithoutTheVersionLineIsRefused) {
   std::string out, error;
   for (const char* text : {"", "void main() {}\n", "#version 300 es\nvoid main() {}\n", "  #version 330 core\n"}) {
     EXPECT_FALSE(ShaderSource::Prepare(text, ShaderStage::Vertex, ShaderDialect::Glsl330, {}, out, error)) << text;
@@ -40,7 +40,7 @@ TEST(ShaderSourceTest, AFileWithoutTheVersionLineIsRefused) {
                                     ShaderDialect::Glsl330, {}, out, error));
 }
 
-TEST(ShaderSourceTest, AMissingShaderIsReportedOnceWithItsFile) {
+TEST(RenderShaderSourceTest, AMissingShaderIsReportedOnceWithItsFile) {
   engine::LogCapture log;
   testing_support::TempDirectory directory;
   {

@@ -1,0 +1,159 @@
+#include "apps/pedalwing/WindowedGame.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "apps/pedalwing/demo/DemoGlider.h"
+#include "apps/pedalwing/demo/TestScene.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/PlatformSystem.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/store/PlayerStore.h"
+
+namespace pedalwing {
+namespace {
+
+// Scenery layout when no seed is given: the same valley every run.
+constexpr int32_t DEFAULT_SCENE_SEED = 7;
+// Smooth edges suit the flat-shaded look; the quality settings may lower it later.
+constexpr int ANTIALIASING_SAMPLES = 4;
+// A frame longer than this (a debugger stop, a dragged window) counts as this long.
+constexpr double LONGEST_FRAME = 0.25;
+
+double Now() {
+  using Clock = std::chrono::steady_clock;
+  static const Clock::time_point start = Clock::now();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// One run of the game in a window (or hidden, for a screenshot).
+class Session {
+ public:
+  Session(engine::Engine& engine, const WindowedGameOptions& options)
+      : gameEngine(&engine), options(options), pacer(WindowedGame::TARGET_FRAME_RATE) {}
+
+  // A normal quit saves what the game stored (the window and the GL context go later, with the engine).
+  ~Session() {
+    if (engine::PlayerStore::IsOpen()) engine::PlayerStore::Close();
+  }
+
+  bool Start(const std::function<bool()>& loadContent) {
+    engine::Time::SetTargetFrameRate(WindowedGame::TARGET_FRAME_RATE);
+    if (options.seed) engine::Random::InitState(*options.seed);
+
+    engine::WindowSettings settings;
+    settings.hidden = Offscreen();
+    std::string error;
+    std::unique_ptr<engine::Window> window = engine::Window::Create(settings, error);
+    if (!window) {
+      std::fprintf(stderr, "pedalwing: %s\n", error.c_str());
+      if (!Offscreen())
+        std::fprintf(stderr, "pedalwing: without a display, try --headless, or --screenshot FILE.png\n");
+      return false;
+    }
+    engine::Log::Message("Graphics: " + window->RendererDescription());
+    platform = &gameEngine->AddSystem<engine::PlatformSystem>(std::move(window));
+    renderer = &gameEngine->AddSystem<engine::RenderSystem>(options.contentDirectory / "shaders");
+    renderer->SetAntialiasingSamples(ANTIALIASING_SAMPLES);
+    const engine::PixelSize drawable = platform->GetWindow().DrawableSize();
+    renderer->SetScreenSize(drawable.width, drawable.height);
+    platform->onResized.Subscribe([this](engine::PixelSize size) { renderer->SetScreenSize(size.width, size.height); });
+
+    if (!renderer->LoadBuiltinShaders()) {
+      std::fprintf(stderr, "pedalwing: the shaders in %s did not build (see the log above)\n",
+                   (options.contentDirectory / "shaders").string().c_str());
+      return false;
+    }
+    ShowLoading(0.1f);
+    if (loadContent && !loadContent()) return false;
+    ShowLoading(0.4f);
+    if (!Offscreen()) {
+      engine::PlayerStore::Open();
+      engine::Device::SetKeepScreenAwake(true);
+    }
+    // Until the scene flow exists, the game starts straight in the test scene.
+    TestScene::Build(gameEngine->Scenes().ActiveScene(), options.seed.value_or(DEFAULT_SCENE_SEED),
+                     options.autopilot, [this](float done) { ShowLoading(0.4f + 0.5f * done); });
+    renderer->UploadMeshes();
+    ShowLoading(1.0f);
+    lastFrameTime = Now();
+    return true;
+  }
+
+  // One pass of the loop; false once the run is over.
+  bool Frame() {
+    double delta = 1.0 / WindowedGame::TARGET_FRAME_RATE;
+    if (!Offscreen()) {
+      pacer.SetTargetFrameRate(engine::Time::TargetFrameRate());
+      const double wait = pacer.WaitBeforeFrame(Now());
+      if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+      const double now = Now();
+      pacer.FrameStarted(now);
+      delta = std::clamp(now - lastFrameTime, 0.0, LONGEST_FRAME);
+      lastFrameTime = now;
+      // In the background the world holds still; the window still redraws.
+      if (platform->IsPaused()) delta = 0.0;
+    }
+    gameEngine->RunFrame(static_cast<float>(delta));
+    ++framesRun;
+    if (engine::Input::GetKeyDown(engine::Key::F3)) renderer->SetDebugViewEnabled(!renderer->DebugViewEnabled());
+    if (engine::Input::GetKeyDown(engine::Key::Escape)) gameEngine->RequestQuit();
+    if (!Offscreen()) platform->GetWindow().SwapBuffers();
+    const int limit = Offscreen() && options.frames <= 0 ? WindowedGame::DEFAULT_SCREENSHOT_FRAMES : options.frames;
+    if (limit > 0 && framesRun >= limit) return false;
+    return !gameEngine->QuitRequested();
+  }
+
+  int Finish() {
+    if (!Offscreen()) return 0;
+    int width = 0, height = 0;
+    const std::vector<uint8_t> pixels = renderer->ReadFramePixels(width, height);
+    std::string error;
+    if (!engine::ImageFile::WritePng(*options.screenshot, width, height, pixels, error)) {
+      std::fprintf(stderr, "pedalwing: %s\n", error.c_str());
+      return 1;
+    }
+    const engine::RenderStats& stats = renderer->Stats();
+    std::printf("screenshot: %s (%d x %d) after %d frames; %d draw calls, %d objects drawn\n",
+                options.screenshot->string().c_str(), width, height, framesRun, stats.drawCalls, stats.renderersVisible);
+    return 0;
+  }
+
+ private:
+  bool Offscreen() const { return options.screenshot.has_value(); }
+
+  void ShowLoading(float progress) {
+    renderer->DrawLoadingScreen(progress);
+    if (!Offscreen()) platform->GetWindow().SwapBuffers();
+  }
+
+  engine::Engine* gameEngine;
+  const WindowedGameOptions& options;
+  engine::PlatformSystem* platform = nullptr;
+  engine::RenderSystem* renderer = nullptr;
+  engine::FramePacer pacer;
+  double lastFrameTime = 0.0;
+  int framesRun = 0;
+};
+
+}  // namespace
+
+int WindowedGame::Run(engine::Engine& engine, const WindowedGameOptions& options,
+                      const std::function<bool()>& loadContent) {
+  Session session(engine, options);
+  if (!session.Start(loadContent)) return 1;
+  while (session.Frame()) {
+  }
+  return session.Finish();
+}
+
+}  // namespace pedalwing

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace pedalwing {
+
+// How the windowed game was asked to run.
+struct WindowedGameOptions {
+  std::filesystem::path contentDirectory;
+  // Set: draw that many frames offscreen at the target rate's fixed step, write the last as PNG, exit.
+  std::optional<std::filesystem::path> screenshot;
+  int frames = -1;  // screenshot frames, or a frame limit for the window; −1: the default / until quit
+  std::optional<int32_t> seed;
+  bool autopilot = false;
+};
+
+// The game in a window: the platform and the renderer plugged into the engine, a loading bar while content
+// loads, then the frame loop (paced to the target frame rate, paused while the window is in the background)
+// until the window closes. With a screenshot file it runs hidden, with no display server needed, instead.
+// The loop body is one call per frame, so a browser build can drive it from its own animation callback.
+class WindowedGame {
+ public:
+  static constexpr int TARGET_FRAME_RATE = 30;
+  static constexpr int DEFAULT_SCREENSHOT_FRAMES = 60;
+
+  // Runs to the end on the engine given; loadContent loads the game's content (behind the loading bar) and
+  // says whether it all loaded. Returns the process exit code (0 fine, 1 could not start or save).
+  static int Run(engine::Engine& engine, const WindowedGameOptions& options, const std::function<bool()>& loadContent);
+};
+
+}  // namespace pedalwing

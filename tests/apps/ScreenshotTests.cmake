@@ -1,0 +1,30 @@
+# The game's screenshot command, the way a person or CI runs it: once under Xvfb and once with no display
+# server at all (SDL's offscreen driver through Mesa's EGL), each image then checked for a real picture.
+add_executable(pedalwing_screenshot_check ${CMAKE_CURRENT_LIST_DIR}/ScreenshotCheck.cpp)
+target_link_libraries(pedalwing_screenshot_check PRIVATE engine_render)
+
+set(screenshot_dir ${CMAKE_BINARY_DIR}/screenshots)
+file(MAKE_DIRECTORY ${screenshot_dir})
+set(screenshot_args --frames 20 --autopilot --seed 3)
+
+add_test(NAME pedalwing.screenshot.offscreen
+         COMMAND env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER
+                 $<TARGET_FILE:pedalwing> --screenshot ${screenshot_dir}/offscreen.png ${screenshot_args})
+set_tests_properties(pedalwing.screenshot.offscreen PROPERTIES FIXTURES_SETUP screenshot_offscreen
+                     PASS_REGULAR_EXPRESSION "screenshot: .*offscreen.png \\(1280 x 720\\) after 20 frames")
+add_test(NAME pedalwing.screenshot.offscreen.check
+         COMMAND pedalwing_screenshot_check ${screenshot_dir}/offscreen.png 1280 720)
+set_tests_properties(pedalwing.screenshot.offscreen.check PROPERTIES FIXTURES_REQUIRED screenshot_offscreen)
+
+find_program(XVFB_RUN xvfb-run)
+if(XVFB_RUN)
+  add_test(NAME pedalwing.screenshot.xvfb
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24"
+                   $<TARGET_FILE:pedalwing> --screenshot ${screenshot_dir}/xvfb.png ${screenshot_args})
+  set_tests_properties(pedalwing.screenshot.xvfb PROPERTIES FIXTURES_SETUP screenshot_xvfb
+                       PASS_REGULAR_EXPRESSION "screenshot: .*xvfb.png \\(1280 x 720\\) after 20 frames")
+  add_test(NAME pedalwing.screenshot.xvfb.check COMMAND pedalwing_screenshot_check ${screenshot_dir}/xvfb.png 1280 720)
+  set_tests_properties(pedalwing.screenshot.xvfb.check PROPERTIES FIXTURES_REQUIRED screenshot_xvfb)
+else()
+  message(WARNING "xvfb-run not found: the screenshot test under Xvfb is left out (install xvfb and xauth)")
+endif()
