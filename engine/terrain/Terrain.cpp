@@ -35,12 +35,26 @@ void Terrain::SetTerrainData(std::shared_ptr<TerrainData> data, std::shared_ptr<
   mesh = std::move(builtMesh);
   MeshRenderer& renderer = Renderer();
   renderer.mesh = mesh;
-  renderer.SetSharedMaterial(materialTemplate);
+  renderer.SetSharedMaterial(DrawnMaterial());
 }
 
 void Terrain::SetMaterialTemplate(std::shared_ptr<Material> value) {
   materialTemplate = std::move(value);
-  if (auto* renderer = GetComponent<MeshRenderer>()) renderer->SetSharedMaterial(materialTemplate);
+  if (auto* renderer = GetComponent<MeshRenderer>()) renderer->SetSharedMaterial(DrawnMaterial());
+}
+
+const std::shared_ptr<Material>& Terrain::DefaultMaterial() {
+  static const std::shared_ptr<Material> material = [] {
+    auto made = std::make_shared<Material>("lit");
+    made->name = "terrain";
+    made->flatShading = true;
+    return made;
+  }();
+  return material;
+}
+
+const std::shared_ptr<Material>& Terrain::DrawnMaterial() const {
+  return materialTemplate ? materialTemplate : DefaultMaterial();
 }
 
 float Terrain::SampleHeight(const Vector3& worldPosition) const {

@@ -35,9 +35,12 @@ class Terrain : public Component {
   const std::shared_ptr<TerrainData>& GetTerrainData() const { return terrainData; }
   const std::shared_ptr<Mesh>& GetMesh() const { return mesh; }
 
-  // The material the terrain is drawn with (shared with whoever else holds it).
+  // The material the terrain is drawn with (shared with whoever else holds it); null draws with
+  // DefaultMaterial().
   void SetMaterialTemplate(std::shared_ptr<Material> value);
   const std::shared_ptr<Material>& MaterialTemplate() const { return materialTemplate; }
+  // Lit, vertex-coloured and flat-shaded: the low-poly ground, shared by every terrain without its own.
+  static const std::shared_ptr<Material>& DefaultMaterial();
 
   // World height of the surface under a world position (x and z clamped to the terrain); the object's own y
   // when there is no data.
@@ -45,6 +48,7 @@ class Terrain : public Component {
 
  private:
   MeshRenderer& Renderer();
+  const std::shared_ptr<Material>& DrawnMaterial() const;
 
   std::shared_ptr<TerrainData> terrainData;
   std::shared_ptr<Mesh> mesh;

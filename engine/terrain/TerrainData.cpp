@@ -81,10 +81,7 @@ Vector3 TerrainData::GetSampleNormal(int x, int z) const {
   const int back = std::max(z - 1, 0), front = std::min(z + 1, resolution - 1);
   const float spanX = static_cast<float>(right - left) * CellSizeX();
   const float spanZ = static_cast<float>(front - back) * CellSizeZ();
-  // A terrain without extent along an axis has no slope along it.
-  const float slopeX = spanX > 0.0f ? (Sample(right, z) - Sample(left, z)) * size.y / spanX : 0.0f;
-  const float slopeZ = spanZ > 0.0f ? (Sample(x, front) - Sample(x, back)) * size.y / spanZ : 0.0f;
-  return glm::normalize(Vector3(-slopeX, 1.0f, -slopeZ));
+  return NormalFromNeighbours(Sample(left, z), Sample(right, z), Sample(x, back), Sample(x, front), spanX, spanZ, size.y);
 }
 
 Vector3 TerrainData::GetInterpolatedNormal(float normalizedX, float normalizedZ) const {

@@ -43,6 +43,15 @@ class TerrainData {
   // Unit surface normal at a sample from the slopes to its neighbours (one-sided at the border).
   Vector3 GetSampleNormal(int x, int z) const;
   Vector3 GetInterpolatedNormal(float normalizedX, float normalizedZ) const;
+  // The normal from the heights on either side of a sample along x and along z (normalised, before the
+  // Size().y scale) and the distances between them: what GetSampleNormal computes, for bulk users.
+  static Vector3 NormalFromNeighbours(float left, float right, float back, float front, float spanX, float spanZ,
+                                      float heightScale) {
+    // A terrain without extent along an axis has no slope along it.
+    const float slopeX = spanX > 0.0f ? (right - left) * heightScale / spanX : 0.0f;
+    const float slopeZ = spanZ > 0.0f ? (front - back) * heightScale / spanZ : 0.0f;
+    return glm::normalize(Vector3(-slopeX, 1.0f, -slopeZ));
+  }
   // Distance between neighbouring samples along x and z.
   float CellSizeX() const { return size.x / static_cast<float>(resolution - 1); }
   float CellSizeZ() const { return size.z / static_cast<float>(resolution - 1); }

@@ -79,6 +79,9 @@ TEST_F(TerrainObjectTest, TheDrawnMeshTheSampledHeightAndTheColliderAgree) {
   EXPECT_EQ(renderer->mesh, terrain.GetMesh());
   EXPECT_EQ(renderer->SharedMaterial(), material);
   EXPECT_EQ(renderer->mesh->Positions().size(), 17u * 17u);
+  terrain.SetMaterialTemplate(nullptr);
+  EXPECT_EQ(renderer->SharedMaterial(), engine::Terrain::DefaultMaterial());
+  EXPECT_TRUE(renderer->SharedMaterial()->flatShading) << "shared vertices, low-poly faces";
 
   for (const Vector3& probe : {Vector3(100.0f, 0.0f, 24.0f), Vector3(131.0f, 0.0f, 57.5f), Vector3(163.9f, 0.0f, 83.0f)}) {
     engine::RaycastHit hit;

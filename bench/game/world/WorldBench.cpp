@@ -1,0 +1,225 @@
+// The world's costs: a chunk's grid on a worker, applying it on the main thread, the frames around a cell
+// crossing, and the per-frame main-thread cost of a whole ride over the authored world.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Random.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/reflect/AssetRegistry.h"
+#include "engine/reflect/Instantiate.h"
+#include "engine/reflect/Prefab.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/store/PlayerStore.h"
+#include "engine/terrain/TerrainData.h"
+#include "engine/terrain/TerrainMeshBuilder.h"
+#include "game/core/ContentTypes.h"
+#include "game/progress/DataManager.h"
+#include "game/world/ChunkManager.h"
+#include "game/world/SO_EnvironmentPrefabs.h"
+#include "game/world/SO_LevelData.h"
+#include "game/world/TerrainChunk.h"
+#include "game/world/TerrainManager.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float FRAME = 1.0f / 30.0f;
+// The top speed the ride assumes; a flight is rarely faster.
+constexpr float TOP_SPEED = 60.0f;
+
+std::filesystem::path SourceDirectory() {
+  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+}
+
+// The flight scene's world from the authored content, with the camera standing in for the bicycle.
+class World {
+ public:
+  World() {
+    engine::Log::SetConsoleEnabled(false);
+    engine::RegisterRenderTypes();
+    game::RegisterContentTypes();
+    engine.AddSystem<engine::PhysicsSystem>();
+    store = std::filesystem::temp_directory_path() / "pedalwing-world-bench";
+    std::filesystem::create_directories(store);
+    engine::PlayerStore::Open(store);
+    const engine::LoadResult loaded = registry.LoadDirectory(SourceDirectory() / "content");
+    if (!loaded.ok) {
+      error = loaded.errors.front();
+      return;
+    }
+    engine::SceneObject& dataObject = engine.Scenes().ActiveScene().CreateObject("DataManager", nullptr, false);
+    auto& data = dataObject.AddComponent<game::DataManager>();
+    data.LevelData = registry.Find<game::SO_LevelData>("data/world/LevelData");
+    data.EnvironmentPrefabs = registry.Find<game::SO_EnvironmentPrefabs>("data/world/EnvironmentPrefabs");
+    dataObject.SetActive(true);
+    camera = &engine.Scenes().ActiveScene().CreateObject("Main Camera");
+    camera->SetTag(engine::Camera::MAIN_CAMERA_TAG);
+    camera->AddComponent<engine::Camera>();
+    engine::Instantiate(*registry.Find<engine::Prefab>("prefabs/world/World"));
+    terrain = game::TerrainManager::Instance();
+    chunks = game::ChunkManager::Instance();
+  }
+  ~World() {
+    // The scene goes before the assets its objects were cloned from.
+    running.reset();
+    engine::PlayerStore::Close();
+    std::error_code ignored;
+    std::filesystem::remove_all(store, ignored);
+  }
+
+  // The bicycle's reset, then everything it started finished.
+  void Reset(float x) {
+    MoveTo(x);
+    engine::Random::InitState(1);
+    terrain->ResetTerrainManager();
+    chunks->ResetChunkManager();
+    Settle();
+  }
+  void MoveTo(float x) { camera->GetTransform().SetPosition(engine::Vector3(x, 0.0f, 0.0f)); }
+  // Frames until no generation, fill or empty is left.
+  void Settle() {
+    for (int i = 0; i < 4; ++i) {
+      engine.CompleteWorkerTasks();
+      engine.RunFrame(FRAME);
+    }
+  }
+  // One frame's main-thread time; the workers' results of this frame are then awaited, as a real frame's
+  // length would.
+  double TimedFrame() {
+    const Clock::time_point start = Clock::now();
+    engine.RunFrame(FRAME);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    engine.Tasks().WaitIdle();
+    return seconds;
+  }
+
+  std::unique_ptr<engine::Engine> running = std::make_unique<engine::Engine>();
+  engine::Engine& engine = *running;
+  engine::AssetRegistry registry;
+  std::filesystem::path store;
+  std::string error;
+  engine::SceneObject* camera = nullptr;
+  game::TerrainManager* terrain = nullptr;
+  game::ChunkManager* chunks = nullptr;
+};
+
+game::TerrainChunk::GenerationInput AuthoredChunk(const game::TerrainManager& terrain) {
+  game::TerrainChunk::GenerationInput input;
+  input.settings = terrain.Settings();
+  input.subdivisions = terrain.subdivisions;
+  input.chunkDepth = terrain.chunkDepth;
+  input.transformPosition = engine::Vector3(300.0f, -100.0f, 0.0f);
+  return input;
+}
+
+void BM_ChunkHeightGrid(benchmark::State& state) {
+  World world;
+  if (!world.error.empty()) return state.SkipWithError(world.error.c_str());
+  const game::TerrainChunk::GenerationInput input = AuthoredChunk(*world.terrain);
+  for (auto _ : state) benchmark::DoNotOptimize(game::TerrainChunk::GenerateHeights(input));
+  state.counters["samples"] = static_cast<double>(input.Segments() * input.Segments());
+}
+BENCHMARK(BM_ChunkHeightGrid)->Unit(benchmark::kMillisecond);
+
+// Everything a worker does for one chunk: the grid and the mesh built from it.
+void BM_ChunkWorkerTask(benchmark::State& state) {
+  World world;
+  if (!world.error.empty()) return state.SkipWithError(world.error.c_str());
+  const game::TerrainChunk::GenerationInput input = AuthoredChunk(*world.terrain);
+  for (auto _ : state) {
+    engine::TerrainData data;
+    data.SetHeightmapResolution(input.Segments());
+    data.SetSize(engine::Vector3(300.0f, input.chunkDepth, 300.0f));
+    data.SetHeights(game::TerrainChunk::GenerateHeights(input));
+    benchmark::DoNotOptimize(engine::TerrainMeshBuilder::BuildMesh(data, input.palette, "chunk"));
+  }
+}
+BENCHMARK(BM_ChunkWorkerTask)->Unit(benchmark::kMillisecond);
+
+// The main thread's part of one collision chunk: heights into the data, the mesh to the renderer, the
+// collider's grid, the chunk it replaces destroyed, and the height-field shape built at the next physics flush.
+void BM_ChunkApplyOnMainThread(benchmark::State& state) {
+  World world;
+  if (!world.error.empty()) return state.SkipWithError(world.error.c_str());
+  world.Reset(0.0f);
+  const engine::Prefab& prefab = *world.registry.Find<engine::Prefab>("prefabs/world/TerrainChunk");
+  auto* physics = world.engine.GetSystem<engine::PhysicsSystem>();
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::SceneObject* copy = engine::Instantiate(prefab, &world.terrain->GetSceneObject());
+    copy->GetTransform().SetPosition(engine::Vector3(0.0f, -90.0f, 0.0f));
+    auto* chunk = copy->GetComponent<game::TerrainChunk>();
+    chunk->manager = world.terrain;
+    chunk->GenerateTerrainChunk(1, true);
+    world.engine.Tasks().WaitIdle();
+    state.ResumeTiming();
+    engine::MainThreadQueue::Drain();
+    physics->Flush();
+  }
+}
+BENCHMARK(BM_ChunkApplyOnMainThread)->Unit(benchmark::kMillisecond);
+
+// The frame in which the camera crosses a 100 m cell and a chunk boundary at once: three terrain generations
+// start and the new chunk's first 30 props spawn while the released chunk's first 30 go. Then the frame after
+// it, which applies the three grids and spawns the next 30 props.
+void BM_CellCrossingFrames(benchmark::State& state) {
+  World world;
+  if (!world.error.empty()) return state.SkipWithError(world.error.c_str());
+  world.Reset(0.0f);
+  double crossing = 0.0, after = 0.0;
+  float boundary = 450.0f;
+  for (auto _ : state) {
+    world.MoveTo(boundary - 51.0f);
+    world.Settle();
+    world.MoveTo(boundary + 1.0f);
+    const double first = world.TimedFrame();
+    const double second = world.TimedFrame();
+    state.SetIterationTime(first);
+    crossing = std::max(crossing, first);
+    after = std::max(after, second);
+    boundary += 300.0f;
+  }
+  state.counters["worst_crossing_ms"] = crossing * 1000.0;
+  state.counters["worst_next_frame_ms"] = after * 1000.0;
+}
+BENCHMARK(BM_CellCrossingFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Every frame of a ride at top speed, 30 frames a second, over the authored level and beyond.
+void BM_Ride(benchmark::State& state) {
+  World world;
+  if (!world.error.empty()) return state.SkipWithError(world.error.c_str());
+  const char* override = std::getenv("PEDALWING_BENCH_RIDE_METRES");
+  const float length = override ? std::strtof(override, nullptr) : 5000.0f;
+  std::vector<double> frames;
+  for (auto _ : state) {
+    world.Reset(0.0f);
+    frames.clear();
+    for (float x = 0.0f; x < length; x += TOP_SPEED * FRAME) {
+      world.MoveTo(x);
+      frames.push_back(world.TimedFrame());
+    }
+    double total = 0.0;
+    for (const double f : frames) total += f;
+    state.SetIterationTime(total / static_cast<double>(frames.size()));
+  }
+  std::sort(frames.begin(), frames.end());
+  const auto at = [&](double q) { return frames[std::min(frames.size() - 1, static_cast<size_t>(q * frames.size()))] * 1000.0; };
+  state.counters["frames"] = static_cast<double>(frames.size());
+  state.counters["p50_ms"] = at(0.50);
+  state.counters["p99_ms"] = at(0.99);
+  state.counters["max_ms"] = frames.back() * 1000.0;
+}
+BENCHMARK(BM_Ride)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
