@@ -8,6 +8,9 @@ class BoxCollider : public Collider {
  public:
   Vector3 size{1.0f};
 
+  // Authored fields (PhysicsTypes.cpp).
+  static void Reflect(TypeBuilder<BoxCollider>& type);
+
   const Vector3& Size() const { return size; }
   void SetSize(const Vector3& value);
 

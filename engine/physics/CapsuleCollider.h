@@ -13,6 +13,9 @@ class CapsuleCollider : public Collider {
   float height = 2.0f;
   CapsuleDirection direction = CapsuleDirection::Y;
 
+  // Authored fields (PhysicsTypes.cpp).
+  static void Reflect(TypeBuilder<CapsuleCollider>& type);
+
   float Radius() const { return radius; }
   void SetRadius(float value);
   float Height() const { return height; }

@@ -30,6 +30,9 @@ class Collider : public Behaviour {
   // Offset of the shape in the object's local space (scaled with the object).
   Vector3 center{0.0f};
 
+  // Authored fields (PhysicsTypes.cpp).
+  static void Reflect(TypeBuilder<Collider>& type);
+
   bool IsTrigger() const { return isTrigger; }
   void SetIsTrigger(bool value);
   const PhysicMaterial& Material() const { return material; }

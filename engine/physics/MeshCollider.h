@@ -11,6 +11,9 @@ class MeshCollider : public Collider {
  public:
   std::vector<Vector3> points;
 
+  // Authored fields (PhysicsTypes.cpp).
+  static void Reflect(TypeBuilder<MeshCollider>& type);
+
   const std::vector<Vector3>& Points() const { return points; }
   void SetPoints(std::vector<Vector3> value);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/reflect/TypeBuilderFwd.h"
 
 namespace engine {
 
@@ -12,6 +13,9 @@ struct PhysicMaterial {
   float bounciness = 0.0f;
   PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
   PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
+
+  // Authored fields (PhysicsTypes.cpp).
+  static void Reflect(TypeBuilder<PhysicMaterial>& type);
 
   bool operator==(const PhysicMaterial&) const = default;
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/MathTypes.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 class btRigidBody;
 class btCompoundShape;
@@ -64,6 +65,9 @@ class RigidBody : public Behaviour {
   // Below both speeds for two seconds, a body falls asleep (m/s and rad/s).
   float sleepLinearThreshold = 0.1f;
   float sleepAngularThreshold = 0.1f;
+
+  // Authored fields (PhysicsTypes.cpp).
+  static void Reflect(TypeBuilder<RigidBody>& type);
 
   float Mass() const { return mass; }
   void SetMass(float value);

@@ -8,6 +8,9 @@ class SphereCollider : public Collider {
  public:
   float radius = 0.5f;
 
+  // Authored fields (PhysicsTypes.cpp).
+  static void Reflect(TypeBuilder<SphereCollider>& type);
+
   float Radius() const { return radius; }
   void SetRadius(float value);
 
