@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "apps/pedalwing/PhysicsDebugView.h"
 #include "apps/pedalwing/demo/DemoGlider.h"
 #include "apps/pedalwing/demo/TestScene.h"
 #include "engine/core/Engine.h"
@@ -64,6 +65,7 @@ class Session {
     platform = &gameEngine->AddSystem<engine::PlatformSystem>(std::move(window));
     renderer = &gameEngine->AddSystem<engine::RenderSystem>(options.contentDirectory / "shaders");
     renderer->SetAntialiasingSamples(ANTIALIASING_SAMPLES);
+    gameEngine->AddSystem<PhysicsDebugView>(*renderer);
     const engine::PixelSize drawable = platform->GetWindow().DrawableSize();
     renderer->SetScreenSize(drawable.width, drawable.height);
     platform->onResized.Subscribe([this](engine::PixelSize size) { renderer->SetScreenSize(size.width, size.height); });
