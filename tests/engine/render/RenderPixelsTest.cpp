@@ -8,11 +8,14 @@
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/Prefab.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/ModelBuilder.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/ShaderLibrary.h"
+#include "engine/render/Texture.h"
 #include "tests/engine/render/GlTestScene.h"
 #include "tests/support/TempDirectory.h"
 
@@ -303,6 +306,69 @@ TEST_F(RenderPixelsTest, AuthoredRenderersDrawTheirRecipeAndShareOneBatch) {
     EXPECT_EQ(pixel.r, 255);
     EXPECT_EQ(pixel.g, 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderPixelsTest, TexturesKeepTheirTopRowUpAndTheirTexelsApart) {
+  AddCamera(Vector3(0, 0, -2), Vector3(0, 0, 0));
+  // A square facing the camera, uv (0, 0) at its bottom left.
+  auto quad = std::make_shared<engine::Mesh>("quad");
+  quad->SetPositions({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}});
+  quad->SetNormals(std::vector<Vector3>(4, Vector3(0, 0, -1)));
+  quad->SetUvs({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  quad->SetIndices({0, 2, 1, 0, 3, 2});  // clockwise as the camera sees it: the front
+  // Rows top first: red, green over blue, white.
+  const std::vector<uint8_t> texels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  auto material = Unlit(Color(1, 1, 1, 1));
+  material->texture = std::make_shared<engine::Texture>(2, 2, texels, engine::TextureFilter::Point);
+  AddObject("Picture", quad, material, Vector3(0));
+  DrawFrame();
+  engine::Camera& camera = *engine::Camera::Main();
+  const Pixel topLeft = AtScreenPoint(camera.WorldToScreenPoint(Vector3(-0.5f, 0.5f, 0)));
+  const Pixel topRight = AtScreenPoint(camera.WorldToScreenPoint(Vector3(0.5f, 0.5f, 0)));
+  const Pixel bottomLeft = AtScreenPoint(camera.WorldToScreenPoint(Vector3(-0.5f, -0.5f, 0)));
+  const Pixel bottomRight = AtScreenPoint(camera.WorldToScreenPoint(Vector3(0.5f, -0.5f, 0)));
+  EXPECT_EQ(topLeft.r, 255);
+  EXPECT_EQ(topLeft.g, 0);
+  EXPECT_EQ(topRight.g, 255);
+  EXPECT_EQ(topRight.r, 0);
+  EXPECT_EQ(bottomLeft.b, 255);
+  EXPECT_EQ(bottomLeft.r, 0);
+  EXPECT_EQ(bottomRight.Brightness(), 3 * 255);
+}
+
+TEST_F(RenderPixelsTest, LinesDrawAndDebugLinesOnlyInTheDebugView) {
+  AddCamera(Vector3(0, 0, -5), Vector3(0, 0, 0));
+  engine::SceneObject& object = Create("Path");
+  auto& line = object.AddComponent<engine::LineRenderer>();
+  line.positions = {Vector3(-10, 1, 0), Vector3(10, 1, 0)};
+  line.startColor = line.endColor = Color(0, 1, 0, 1);
+  auto rowHas = [this](int row, int channel) {
+    int count = 0;
+    for (int x = 0; x < WIDTH; ++x) {
+      const Pixel p = At(x, row);
+      count += (channel == 0 ? p.r : p.g) > 200;
+    }
+    return count;
+  };
+  engine::Camera& camera = *engine::Camera::Main();
+  const int lineRow = static_cast<int>(camera.WorldToScreenPoint(Vector3(0, 1, 0)).y);
+  const int debugRow = static_cast<int>(camera.WorldToScreenPoint(Vector3(0, -1, 0)).y);
+  auto addDebugLine = [] { engine::DebugDraw::Line(Vector3(-10, -1, 0), Vector3(10, -1, 0), Color(1, 0, 0, 1)); };
+
+  addDebugLine();
+  DrawFrame();
+  EXPECT_GT(rowHas(lineRow, 1) + rowHas(lineRow + 1, 1), WIDTH / 2);
+  EXPECT_EQ(rowHas(debugRow, 0) + rowHas(debugRow + 1, 0), 0) << "debug lines stay hidden without the debug view";
+  EXPECT_TRUE(engine::DebugDraw::Vertices().empty()) << "and are dropped at the end of the frame";
+
+  renderer->SetDebugViewEnabled(true);
+  addDebugLine();
+  DrawFrame();
+  EXPECT_GT(rowHas(debugRow, 0) + rowHas(debugRow + 1, 0), WIDTH / 2);
 }
 
 }  // namespace
