@@ -43,7 +43,15 @@ float Normalize(const TerrainChunk::GenerationInput& input, float height) {
 TerrainChunk::TerrainChunk() = default;
 TerrainChunk::~TerrainChunk() = default;
 
-void TerrainChunk::Reflect(engine::TypeBuilder<TerrainChunk>& type) { (void)type; }
+void TerrainChunk::Reflect(engine::TypeBuilder<TerrainChunk>& type) {
+  type.Field("groundMaterial", &TerrainChunk::groundMaterial, DefaultGroundMaterial());
+}
+
+engine::MaterialSettings TerrainChunk::DefaultGroundMaterial() {
+  engine::MaterialSettings settings;
+  settings.flatShading = true;
+  return settings;
+}
 
 void TerrainChunk::Awake() { terrain = engine::Ref<engine::Terrain>(GetComponent<engine::Terrain>()); }
 
@@ -143,7 +151,7 @@ void TerrainChunk::Apply(Result result, std::shared_ptr<engine::TerrainData> dat
   data->SetHeights(std::move(result.heights));
   engine::Terrain& own = *terrain;
   own.SetTerrainData(data, std::move(result.mesh));
-  if (groundMaterial) own.SetMaterialTemplate(groundMaterial);
+  own.SetMaterialTemplate(groundMaterial.Shared());
   if (auto* collider = GetComponent<engine::TerrainCollider>()) {
     if (collision) collider->SetTerrainData(data);
     else engine::Destroy(*collider);

@@ -6,13 +6,13 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Ref.h"
+#include "engine/render/MaterialSettings.h"
 #include "engine/terrain/TerrainMeshBuilder.h"
 #include "game/world/TerrainManager.h"
 
 namespace engine {
 template <class T>
 class TypeBuilder;
-class Material;
 class Mesh;
 class Terrain;
 class TerrainData;
@@ -42,11 +42,12 @@ class TerrainChunk : public engine::Behaviour {
   TerrainChunk();
   ~TerrainChunk() override;
 
-  // Drawn with this; a chunk without one falls back to the terrain's own material.
-  std::shared_ptr<engine::Material> groundMaterial;
+  // How the generated ground is drawn: lit, vertex-coloured by the terrain's palette, flat-shaded.
+  engine::MaterialSettings groundMaterial = DefaultGroundMaterial();
   engine::Ref<TerrainManager> manager;
 
   static void Reflect(engine::TypeBuilder<TerrainChunk>& type);
+  static engine::MaterialSettings DefaultGroundMaterial();
 
   // Starts the asynchronous generation and returns at once; the chunk joins window slot storageIndex when
   // its grid has been applied.

@@ -1,5 +1,6 @@
 #include "game/world/WorldTypes.h"
 
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/terrain/TerrainTypes.h"
 #include "game/core/Enums.h"
@@ -20,6 +21,8 @@
 namespace game {
 
 void RegisterWorldTypes() {
+  // The props' colliders and the terrain chunks' components.
+  engine::RegisterPhysicsTypes();
   engine::RegisterTerrainTypes();
   using ItemType = Enums::ChunkSequenceItemType;
   engine::TypeRegistry::RegisterEnum<ItemType>("ChunkSequenceItemType",

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/Rotation.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/world/AlignToGround.h"
 #include "game/world/Bridge.h"
 #include "game/world/BridgeEnd.h"
@@ -186,6 +188,47 @@ TEST_F(ChunkInstanceTest, PropsSitOnTheGroundWithTheirLibraryModelOrAWarningRive
   StepFrames(1);
   EXPECT_EQ(log.Texts(LogLevel::Error), (std::vector<std::string>{"Bridge end not found!"}));
   EXPECT_EQ(alone.PropInstances()[0]->GetTransform().Rotation(), engine::Rotation::Identity());
+}
+
+TEST_F(ChunkInstanceTest, ADrawnDefinitionIsClonedBesideItsLibraryModelAndBareCollidersAreCopiedOnce) {
+  ChunkPrefab& copy = Copy(0);
+  engine::SceneObject& well = Definition(copy, "Well", Vector3(0.0f, 0.0f, 90.0f));
+  well.GetTransform().SetLocalScale(Vector3(2.0f));
+  well.AddComponent<engine::MeshRenderer>();
+  well.AddComponent<engine::BoxCollider>().SetSize(Vector3(3.0f));
+  well.AddComponent<game::PrefabInstance>().prefabName = "Pine";
+  Create("Bucket", &well).AddComponent<game::PrefabInstance>().prefabName = "Pine";
+  // Collider geometry without a model of its own, over several children: one copy of its box.
+  engine::SceneObject& wall = Definition(copy, "Wall", Vector3(20.0f, 0.0f, 120.0f));
+  auto& box = wall.AddComponent<engine::BoxCollider>();
+  box.SetSize(Vector3(4.0f, 2.0f, 1.0f));
+  box.SetCenter(Vector3(0.0f, 1.0f, 0.0f));
+  for (int i = 0; i < 3; ++i) Create("Stone" + std::to_string(i), &wall);
+
+  ChunkInstance& instance = Instance(copy);
+  instance.SpawnProps(copy, false);
+  ASSERT_EQ(instance.PropInstances().size(), 2u);
+
+  const engine::SceneObject& wellProp = *instance.PropInstances()[0];
+  ASSERT_EQ(wellProp.Children().size(), 2u) << "the library's model and the definition's own clone";
+  EXPECT_EQ(wellProp.Children()[0]->Name(), "Pine1");
+  const engine::SceneObject& clone = *wellProp.Children()[1];
+  EXPECT_EQ(clone.Name(), "Well");
+  EXPECT_EQ(clone.GetTransform().LocalPosition(), Vector3(0.0f));
+  EXPECT_EQ(clone.GetTransform().LocalScale(), Vector3(2.0f));
+  EXPECT_EQ(clone.GetComponents<engine::BoxCollider>().size(), 1u);
+  const engine::SceneObject& bucket = *clone.Children().at(0);
+  ASSERT_EQ(bucket.Children().size(), 1u);
+  const engine::Transform& placed = bucket.Children()[0]->GetTransform();
+  EXPECT_LT(engine::Rotation::Angle(placed.LocalRotation(), engine::Rotation::AngleAxis(90.0f, Vector3(1.0f, 0.0f, 0.0f))), 1e-3f);
+  EXPECT_EQ(placed.LocalScale(), Vector3(0.01f));
+
+  const engine::SceneObject& wallProp = *instance.PropInstances()[1];
+  std::vector<engine::BoxCollider*> boxes = wallProp.GetComponentsInChildren<engine::BoxCollider>();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0]->Size(), Vector3(4.0f, 2.0f, 1.0f));
+  EXPECT_EQ(boxes[0]->Center(), Vector3(0.0f, 1.0f, 0.0f));
+  EXPECT_EQ(boxes[0]->GetTransform().Position(), wallProp.GetTransform().Position());
 }
 
 }  // namespace
