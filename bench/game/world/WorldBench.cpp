@@ -114,6 +114,18 @@ class World {
   game::ChunkManager* chunks = nullptr;
 };
 
+// p50, p99 and the worst of a set of frame times, in milliseconds.
+void Percentiles(benchmark::State& state, const std::string& prefix, std::vector<double> seconds) {
+  if (seconds.empty()) return;
+  std::sort(seconds.begin(), seconds.end());
+  const auto at = [&](double q) {
+    return seconds[std::min(seconds.size() - 1, static_cast<size_t>(q * static_cast<double>(seconds.size())))] * 1000.0;
+  };
+  state.counters[prefix + "p50_ms"] = at(0.50);
+  state.counters[prefix + "p99_ms"] = at(0.99);
+  state.counters[prefix + "max_ms"] = seconds.back() * 1000.0;
+}
+
 game::TerrainChunk::GenerationInput AuthoredChunk(const game::TerrainManager& terrain) {
   game::TerrainChunk::GenerationInput input;
   input.settings = terrain.Settings();
@@ -177,21 +189,19 @@ void BM_CellCrossingFrames(benchmark::State& state) {
   World world;
   if (!world.error.empty()) return state.SkipWithError(world.error.c_str());
   world.Reset(0.0f);
-  double crossing = 0.0, after = 0.0;
+  std::vector<double> crossing, after;
   float boundary = 450.0f;
   for (auto _ : state) {
     world.MoveTo(boundary - 51.0f);
     world.Settle();
     world.MoveTo(boundary + 1.0f);
-    const double first = world.TimedFrame();
-    const double second = world.TimedFrame();
-    state.SetIterationTime(first);
-    crossing = std::max(crossing, first);
-    after = std::max(after, second);
+    crossing.push_back(world.TimedFrame());
+    after.push_back(world.TimedFrame());
+    state.SetIterationTime(crossing.back());
     boundary += 300.0f;
   }
-  state.counters["worst_crossing_ms"] = crossing * 1000.0;
-  state.counters["worst_next_frame_ms"] = after * 1000.0;
+  Percentiles(state, "crossing_", crossing);
+  Percentiles(state, "next_frame_", after);
 }
 BENCHMARK(BM_CellCrossingFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -213,12 +223,8 @@ void BM_Ride(benchmark::State& state) {
     for (const double f : frames) total += f;
     state.SetIterationTime(total / static_cast<double>(frames.size()));
   }
-  std::sort(frames.begin(), frames.end());
-  const auto at = [&](double q) { return frames[std::min(frames.size() - 1, static_cast<size_t>(q * frames.size()))] * 1000.0; };
   state.counters["frames"] = static_cast<double>(frames.size());
-  state.counters["p50_ms"] = at(0.50);
-  state.counters["p99_ms"] = at(0.99);
-  state.counters["max_ms"] = frames.back() * 1000.0;
+  Percentiles(state, "", frames);
 }
 BENCHMARK(BM_Ride)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
