@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -63,9 +64,20 @@ btScalar CombinedRestitution(const btCollisionObject* a, const btCollisionObject
   return PhysicMaterial::Combine(a->getRestitution(), BounceMode(a), b->getRestitution(), BounceMode(b));
 }
 
+bool IsHeightField(const btCollisionObjectWrapper* wrap) {
+  return wrap->getCollisionObject()->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE;
+}
+
 // Compound bodies whose parts differ in material: the point takes the materials of the two parts it joins.
-bool ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
-                  const btCollisionObjectWrapper* wrap1, int, int index1) {
+// A point on a height field takes the normal of the surface, not of the edge between two of its triangles:
+// otherwise anything sliding over the ground hops at every edge it crosses.
+bool ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int partId0, int index0,
+                  const btCollisionObjectWrapper* wrap1, int partId1, int index1) {
+  if (IsHeightField(wrap1)) {
+    btAdjustInternalEdgeContacts(point, wrap1, wrap0, partId1, index1);
+  } else if (IsHeightField(wrap0)) {
+    btAdjustInternalEdgeContacts(point, wrap0, wrap1, partId0, index0);
+  }
   const Collider* c0 = ColliderOf(wrap0->getCollisionObject(), index0);
   const Collider* c1 = ColliderOf(wrap1->getCollisionObject(), index1);
   if (!c0 || !c1) return true;
@@ -556,6 +568,7 @@ void PhysicsWorld::BuildColliderObject(Collider& collider) {
     object.setWorldTransform(body->body->getWorldTransform() * local);
   } else {
     flags |= btCollisionObject::CF_STATIC_OBJECT;
+    if (!collider.IsConvex()) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     object.setCollisionFlags(flags);
     object.setWorldTransform(ToBt(collider.poseInBodyPosition, collider.poseInBodyRotation));
   }
