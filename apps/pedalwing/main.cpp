@@ -7,6 +7,7 @@
 
 #include "apps/pedalwing/CommandLine.h"
 #include "apps/pedalwing/WindowedGame.h"
+#include "engine/anim/AnimationTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/AssetRegistry.h"
@@ -18,6 +19,7 @@ namespace {
 // Every library's content types, before anything is loaded.
 void RegisterContentTypes() {
   engine::RegisterRenderTypes();
+  engine::RegisterAnimationTypes();
   game::RegisterContentTypes();
 }
 
