@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
@@ -48,6 +49,7 @@ class World {
   World() {
     engine::Log::SetConsoleEnabled(false);
     engine::RegisterRenderTypes();
+    engine::RegisterAnimationTypes();
     game::RegisterContentTypes();
     engine.AddSystem<engine::PhysicsSystem>();
     store = std::filesystem::temp_directory_path() / "pedalwing-world-bench";

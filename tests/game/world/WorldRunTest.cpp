@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/anim/AnimationTypes.h"
 #include "engine/reflect/Instantiate.h"
 #include "game/core/ContentTypes.h"
 #include "game/world/ChunkInstance.h"
@@ -26,7 +27,8 @@ class WorldRunTest : public WorldFixture {
   static constexpr int32_t SEED = 7;
 
   void SetUp() override {
-    // Everything the game registers: the content folder holds every subsystem's files.
+    // Everything the game registers, as the app does: the content folder holds every subsystem's files.
+    engine::RegisterAnimationTypes();
     game::RegisterContentTypes();
     const engine::LoadResult loaded = registry.LoadDirectory(ContentDirectory());
     ASSERT_TRUE(loaded.ok) << (loaded.errors.empty() ? std::string() : loaded.errors.front());
