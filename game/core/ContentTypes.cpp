@@ -1,5 +1,6 @@
 #include "game/core/ContentTypes.h"
 
+#include "game/bicycle/BicycleTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/world/WorldTypes.h"
 
@@ -8,6 +9,7 @@ namespace game {
 void RegisterContentTypes() {
   RegisterProgressTypes();
   RegisterWorldTypes();
+  RegisterBicycleTypes();
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/store/PlayerStore.h"
 #include "game/core/Constants.h"
 #include "game/progress/PrefsManager.h"
+#include "game/progress/SO_ComponentUnlockingData.h"
 #include "game/world/SO_EnvironmentPrefabs.h"
 #include "game/world/SO_LevelData.h"
 
@@ -30,7 +31,8 @@ void DataManager::Reflect(engine::TypeBuilder<DataManager>& type) {
   type.Field("LevelData", &DataManager::LevelData)
       .Field("EnvironmentPrefabs", &DataManager::EnvironmentPrefabs)
       .Field("BicycleConfiguration", &DataManager::BicycleConfiguration)
-      .Field("ComponentsCatalog", &DataManager::ComponentsCatalog);
+      .Field("ComponentsCatalog", &DataManager::ComponentsCatalog)
+      .Field("ComponentUnlockingData", &DataManager::ComponentUnlockingData);
 }
 
 void DataManager::Awake() {

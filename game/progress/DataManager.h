@@ -8,6 +8,7 @@
 
 namespace game {
 
+class SO_ComponentUnlockingData;
 class SO_EnvironmentPrefabs;
 class SO_LevelData;
 
@@ -23,6 +24,7 @@ class DataManager : public Singleton<DataManager> {
   engine::Ref<SO_EnvironmentPrefabs> EnvironmentPrefabs;
   engine::Ref<SO_BicycleConfiguration> BicycleConfiguration;
   engine::Ref<SO_BicycleComponentsCatalog> ComponentsCatalog;
+  engine::Ref<SO_ComponentUnlockingData> ComponentUnlockingData;
 
   static void Reflect(engine::TypeBuilder<DataManager>& type);
   std::string TypeName() const override { return "DataManager"; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/reflect/AssetRegistry.h"
+#include "engine/render/RenderTypes.h"
 #include "game/bicycle/SO_BicycleComponentsCatalog.h"
 #include "game/bicycle/SO_BicycleConfiguration.h"
 #include "game/core/ContentTypes.h"
@@ -30,15 +31,20 @@ fs::path ContentDirectory() {
 class ShippedComponentsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    engine::RegisterRenderTypes();
     game::RegisterContentTypes();
     std::vector<engine::ContentFile> files;
     const fs::path content = ContentDirectory();
-    for (const auto& entry : fs::recursive_directory_iterator(content / "data/bicycle")) {
-      if (entry.path().extension() != ".json") continue;
-      std::ifstream stream(entry.path());
+    // The components name the models the bicycle places for them.
+    std::vector<fs::path> entries;
+    for (const char* folder : {"data/bicycle", "prefabs/bicycle/components", "models/bicycle/components"})
+      for (const auto& entry : fs::recursive_directory_iterator(content / folder)) entries.push_back(entry.path());
+    for (const fs::path& entry : entries) {
+      if (entry.extension() != ".json") continue;
+      std::ifstream stream(entry);
       std::ostringstream text;
       text << stream.rdbuf();
-      const std::string path = entry.path().lexically_relative(content).generic_string();
+      const std::string path = entry.lexically_relative(content).generic_string();
       files.push_back({path, "content/" + path, text.str()});
     }
     const engine::LoadResult result = registry.LoadFiles(std::move(files));

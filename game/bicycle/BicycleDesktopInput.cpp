@@ -1,0 +1,36 @@
+#include "game/bicycle/BicycleDesktopInput.h"
+
+#include "engine/platform/Input.h"
+#include "game/bicycle/BicycleControls.h"
+
+namespace game {
+
+using engine::GamepadAxis;
+using engine::GamepadButton;
+using engine::Input;
+using engine::Key;
+
+void BicycleDesktopInput::Awake() { controls = GetSceneObject().GetComponent<BicycleControls>(); }
+
+void BicycleDesktopInput::Update() {
+  BicycleControls* target = controls.Get();
+  if (!target) return;
+  const float stick = Input::GetGamepadAxis(GamepadAxis::LeftX);
+  const bool goNow = Input::GetKey(Key::Space) || Input::GetKey(Key::Up) || Input::GetKey(Key::W) ||
+                     Input::GetGamepadButton(GamepadButton::A) ||
+                     Input::GetGamepadAxis(GamepadAxis::RightTrigger) > TRIGGER_THRESHOLD;
+  const bool backNow = Input::GetKey(Key::Left) || Input::GetKey(Key::A) ||
+                       Input::GetGamepadButton(GamepadButton::DPadLeft) || stick < -STICK_THRESHOLD;
+  const bool forwardNow = Input::GetKey(Key::Right) || Input::GetKey(Key::D) ||
+                          Input::GetGamepadButton(GamepadButton::DPadRight) || stick > STICK_THRESHOLD;
+  if (goNow != go) target->SetGoForwardPressed(goNow);
+  if (backNow != leanBack) target->SetTiltLeftPressed(backNow);
+  if (forwardNow != leanForward) target->SetTiltRightPressed(forwardNow);
+  go = goNow;
+  leanBack = backNow;
+  leanForward = forwardNow;
+  if (Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::E) || Input::GetGamepadButtonDown(GamepadButton::Y))
+    target->TogglePropulsionPressed();
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#include "game/bicycle/CrashTriggerCollider.h"
+
+#include "engine/reflect/TypeBuilder.h"
+#include "game/bicycle/Bicycle.h"
+#include "game/bicycle/BicycleParts.h"
+#include "game/progress/BicycleRecords.h"
+
+namespace game {
+
+void CrashTriggerCollider::Reflect(engine::TypeBuilder<CrashTriggerCollider>& type) {
+  type.Field("Bike", &CrashTriggerCollider::Bike);
+}
+
+void CrashTriggerCollider::OnTriggerEnter(engine::Collider& other) {
+  (void)other;
+  Bicycle* bike = Bike.Get();
+  if (!bike || !bike->CanCrash()) return;
+  const BicycleRecords* records = bike->Records();
+  if (!records || records->LevelTime() <= GRACE_SECONDS) return;
+  if (!bike->Crashed()) bike->Crash();
+  // BicycleRider::SetHandleHolding(false) lets go of the handlebar here once the rider exists.
+  if (BicycleParts* parts = bike->Parts(); parts && parts->DetachablePartsConnected())
+    parts->SetDetachablePartsConnected(false);
+  if (!bike->AttemptEnded()) bike->EndAttemptByCrashing();
+}
+
+}  // namespace game

@@ -1,0 +1,90 @@
+#include "game/bicycle/FlightSceneBuilder.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/reflect/AssetRegistry.h"
+#include "engine/reflect/Instantiate.h"
+#include "engine/reflect/Prefab.h"
+#include "engine/render/Camera.h"
+#include "game/bicycle/Bicycle.h"
+#include "game/bicycle/SO_BicycleComponentsCatalog.h"
+#include "game/bicycle/SO_BicycleConfiguration.h"
+#include "game/progress/DataManager.h"
+#include "game/progress/SO_ComponentUnlockingData.h"
+#include "game/world/SO_EnvironmentPrefabs.h"
+#include "game/world/SO_LevelData.h"
+
+namespace game {
+namespace {
+
+// Beside the bicycle on the camera's side of the riding plane, looking across it.
+constexpr float CAMERA_HEIGHT = 1.5f;
+constexpr float CAMERA_DISTANCE = -14.0f;
+
+template <class T>
+T* Require(const engine::AssetRegistry& registry, const char* path, bool& missing) {
+  T* asset = registry.Find<T>(path);
+  if (!asset) {
+    engine::Log::Error(fmt::format("FlightSceneBuilder: no asset \"{}\"", path));
+    missing = true;
+  }
+  return asset;
+}
+
+}  // namespace
+
+Bicycle* FlightSceneBuilder::Build(engine::Engine& engine, const engine::AssetRegistry& registry) {
+  bool missing = false;
+  const auto* bicyclePrefab = Require<engine::Prefab>(registry, BICYCLE_PREFAB, missing);
+  const auto* worldPrefab = Require<engine::Prefab>(registry, WORLD_PREFAB, missing);
+  auto* level = Require<SO_LevelData>(registry, LEVEL_DATA, missing);
+  auto* environment = Require<SO_EnvironmentPrefabs>(registry, ENVIRONMENT_PREFABS, missing);
+  auto* configuration = Require<SO_BicycleConfiguration>(registry, BICYCLE_CONFIGURATION, missing);
+  auto* catalog = Require<SO_BicycleComponentsCatalog>(registry, COMPONENTS_CATALOG, missing);
+  auto* unlocking = Require<SO_ComponentUnlockingData>(registry, COMPONENT_UNLOCKING_DATA, missing);
+  if (missing) return nullptr;
+
+  if (!engine.GetSystem<engine::PhysicsSystem>()) engine.AddSystem<engine::PhysicsSystem>();
+  engine::Scene& scene = engine.Scenes().ActiveScene();
+  if (!DataManager::Instance()) {
+    // Fields first, then the object woken, as a scene file sets it up.
+    engine::SceneObject& object = scene.CreateObject("DataManager", nullptr, false);
+    auto& data = object.AddComponent<DataManager>();
+    data.LevelData = level;
+    data.EnvironmentPrefabs = environment;
+    data.BicycleConfiguration = configuration;
+    data.ComponentsCatalog = catalog;
+    data.ComponentUnlockingData = unlocking;
+    object.SetActive(true);
+  }
+  engine::Instantiate(*worldPrefab);
+  engine::SceneObject* bicycleObject = engine::Instantiate(*bicyclePrefab);
+  Bicycle* bicycle = bicycleObject ? bicycleObject->GetComponent<Bicycle>() : nullptr;
+  if (!bicycle) {
+    engine::Log::Error(fmt::format("FlightSceneBuilder: \"{}\" has no Bicycle", BICYCLE_PREFAB));
+    return nullptr;
+  }
+  engine::SceneObject& camera = scene.CreateObject(CAMERA_NAME, bicycleObject, false);
+  camera.SetTag(engine::Camera::MAIN_CAMERA_TAG);
+  camera.AddComponent<engine::Camera>();
+  camera.GetTransform().SetLocalPosition(engine::Vector3(0.0f, CAMERA_HEIGHT, CAMERA_DISTANCE));
+  camera.SetActive(true);
+  RunFrame(engine, engine::Time::FIXED_DELTA_TIME);
+  return bicycle;
+}
+
+void FlightSceneBuilder::RunFrame(engine::Engine& engine, float seconds) {
+  engine.Tasks().WaitIdle();
+  engine.RunFrame(seconds);
+}
+
+void FlightSceneBuilder::RunFrames(engine::Engine& engine, int count, float seconds) {
+  for (int i = 0; i < count; ++i) RunFrame(engine, seconds);
+}
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+
+namespace engine {
+class AssetRegistry;
+class Engine;
+}  // namespace engine
+
+namespace game {
+
+class Bicycle;
+
+// The flight scene's simulation, built from loaded content into the active scene without the screens: the
+// physics system, the persistent data (unless a DataManager already runs), the world, the bicycle and a main
+// camera riding on it (the terrain window follows the main camera). Tests, benchmarks and the simulator ride
+// attempts on it by writing the bicycle's controls between frames.
+class FlightSceneBuilder {
+ public:
+  static constexpr const char* BICYCLE_PREFAB = "prefabs/bicycle/Bicycle";
+  static constexpr const char* WORLD_PREFAB = "prefabs/world/World";
+  static constexpr const char* LEVEL_DATA = "data/world/LevelData";
+  static constexpr const char* ENVIRONMENT_PREFABS = "data/world/EnvironmentPrefabs";
+  static constexpr const char* BICYCLE_CONFIGURATION = "data/bicycle/GameplayConfiguration";
+  static constexpr const char* COMPONENTS_CATALOG = "data/bicycle/ComponentsCatalog";
+  static constexpr const char* COMPONENT_UNLOCKING_DATA = "data/progress/ComponentUnlockingData";
+  static constexpr const char* CAMERA_NAME = "Main Camera";
+
+  // The bicycle, started (reset onto the slope) by one frame; null with an error logged when content is
+  // missing. The persistent store must be open.
+  static Bicycle* Build(engine::Engine& engine, const engine::AssetRegistry& registry);
+
+  // One frame of a headless ride: the terrain chunks generated during the last frame are applied first, so
+  // that a ride does not depend on how fast the workers are.
+  static void RunFrame(engine::Engine& engine, float seconds);
+  static void RunFrames(engine::Engine& engine, int count, float seconds);
+};
+
+}  // namespace game
