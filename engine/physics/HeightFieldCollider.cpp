@@ -1,8 +1,6 @@
 #include "engine/physics/HeightFieldCollider.h"
 
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
-#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -18,18 +16,6 @@ constexpr int Y_UP = 1;
 // Samples per accelerator chunk: ray casts skip whole chunks whose height range they miss.
 constexpr int ACCELERATOR_CHUNK = 16;
 
-// A height field that owns the edge information contacts are corrected with (see PhysicsWorld's contact
-// callback), so the two live and die together.
-class EdgeAwareHeightField : public btHeightfieldTerrainShape {
- public:
-  using btHeightfieldTerrainShape::btHeightfieldTerrainShape;
-  void BuildEdgeInfo() {
-    btGenerateInternalEdgeInfo(this, &edges);
-  }
-
- private:
-  btTriangleInfoMap edges;
-};
 }  // namespace
 
 HeightFieldCollider::~HeightFieldCollider() = default;
@@ -85,14 +71,12 @@ std::unique_ptr<btCollisionShape> HeightFieldCollider::CreateShape(const Vector3
   sampleMin = *low;
   sampleMax = *high;
   // The float constructor: the legacy one reads PHY_FLOAT as btScalar, which is wrong in a double build.
-  auto field = std::make_unique<EdgeAwareHeightField>(resolution, resolution, shapeSamples.data(), sampleMin,
-                                                      sampleMax, Y_UP, false);
+  auto field = std::make_unique<btHeightfieldTerrainShape>(resolution, resolution, shapeSamples.data(), sampleMin,
+                                                           sampleMax, Y_UP, false);
   const float cells = static_cast<float>(resolution - 1);
   const Vector3 scaled = glm::abs(size * scale);
   field->setLocalScaling(btVector3(scaled.x / cells, scaled.y, scaled.z / cells));
   field->buildAccelerator(ACCELERATOR_CHUNK);
-  // After the scaling: the edge angles are taken from the scaled triangles.
-  field->BuildEdgeInfo();
   return field;
 }
 

@@ -1,7 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -64,20 +64,27 @@ btScalar CombinedRestitution(const btCollisionObject* a, const btCollisionObject
   return PhysicMaterial::Combine(a->getRestitution(), BounceMode(a), b->getRestitution(), BounceMode(b));
 }
 
-bool IsHeightField(const btCollisionObjectWrapper* wrap) {
-  return wrap->getCollisionObject()->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE;
+// A point on a height field pushes along the normal of the triangle it touches. Bullet may take the normal of
+// the edge or corner between two triangles instead, which kicks anything sliding over the ground up at every
+// edge it crosses; the ground is smooth enough that the face is always the better answer (and far cheaper
+// than Bullet's own edge tables, which cost more to build than the whole ride).
+void UseFaceNormal(btManifoldPoint& point, const btCollisionObjectWrapper* wrap) {
+  if (wrap->getCollisionObject()->getCollisionShape()->getShapeType() != TERRAIN_SHAPE_PROXYTYPE) return;
+  const btCollisionShape* shape = wrap->getCollisionShape();
+  if (shape->getShapeType() != TRIANGLE_SHAPE_PROXYTYPE) return;
+  const btVector3* v = static_cast<const btTriangleShape*>(shape)->m_vertices1;
+  btVector3 face = (v[1] - v[0]).cross(v[2] - v[0]);
+  if (face.length2() < SIMD_EPSILON) return;
+  face = wrap->getWorldTransform().getBasis() * face.normalized();
+  // Keep the side Bullet chose: which way a face turns depends on how the grid was cut into triangles.
+  point.m_normalWorldOnB = face.dot(point.m_normalWorldOnB) < 0.0f ? -face : face;
 }
 
 // Compound bodies whose parts differ in material: the point takes the materials of the two parts it joins.
-// A point on a height field takes the normal of the surface, not of the edge between two of its triangles:
-// otherwise anything sliding over the ground hops at every edge it crosses.
-bool ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int partId0, int index0,
-                  const btCollisionObjectWrapper* wrap1, int partId1, int index1) {
-  if (IsHeightField(wrap1)) {
-    btAdjustInternalEdgeContacts(point, wrap1, wrap0, partId1, index1);
-  } else if (IsHeightField(wrap0)) {
-    btAdjustInternalEdgeContacts(point, wrap0, wrap1, partId0, index0);
-  }
+bool ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
+                  const btCollisionObjectWrapper* wrap1, int, int index1) {
+  UseFaceNormal(point, wrap0);
+  UseFaceNormal(point, wrap1);
   const Collider* c0 = ColliderOf(wrap0->getCollisionObject(), index0);
   const Collider* c1 = ColliderOf(wrap1->getCollisionObject(), index1);
   if (!c0 || !c1) return true;
