@@ -39,9 +39,14 @@ T* Require(const engine::AssetRegistry& registry, const char* path, bool& missin
 }  // namespace
 
 Bicycle* FlightSceneBuilder::Build(engine::Engine& engine, const engine::AssetRegistry& registry) {
+  return Build(engine, registry, Options());
+}
+
+Bicycle* FlightSceneBuilder::Build(engine::Engine& engine, const engine::AssetRegistry& registry,
+                                   const Options& options) {
   bool missing = false;
   const auto* bicyclePrefab = Require<engine::Prefab>(registry, BICYCLE_PREFAB, missing);
-  const auto* worldPrefab = Require<engine::Prefab>(registry, WORLD_PREFAB, missing);
+  const auto* worldPrefab = options.world ? Require<engine::Prefab>(registry, WORLD_PREFAB, missing) : nullptr;
   auto* level = Require<SO_LevelData>(registry, LEVEL_DATA, missing);
   auto* environment = Require<SO_EnvironmentPrefabs>(registry, ENVIRONMENT_PREFABS, missing);
   auto* configuration = Require<SO_BicycleConfiguration>(registry, BICYCLE_CONFIGURATION, missing);
@@ -62,7 +67,7 @@ Bicycle* FlightSceneBuilder::Build(engine::Engine& engine, const engine::AssetRe
     data.ComponentUnlockingData = unlocking;
     object.SetActive(true);
   }
-  engine::Instantiate(*worldPrefab);
+  if (worldPrefab) engine::Instantiate(*worldPrefab);
   engine::SceneObject* bicycleObject = engine::Instantiate(*bicyclePrefab);
   Bicycle* bicycle = bicycleObject ? bicycleObject->GetComponent<Bicycle>() : nullptr;
   if (!bicycle) {
@@ -74,7 +79,8 @@ Bicycle* FlightSceneBuilder::Build(engine::Engine& engine, const engine::AssetRe
   camera.AddComponent<engine::Camera>();
   camera.GetTransform().SetLocalPosition(engine::Vector3(0.0f, CAMERA_HEIGHT, CAMERA_DISTANCE));
   camera.SetActive(true);
-  RunFrame(engine, engine::Time::FIXED_DELTA_TIME);
+  // The first frame starts the bicycle, whose reset orders the ground; the second lays it down.
+  RunFrames(engine, 2, engine::Time::FIXED_DELTA_TIME);
   return bicycle;
 }
 

@@ -25,9 +25,16 @@ class FlightSceneBuilder {
   static constexpr const char* COMPONENT_UNLOCKING_DATA = "data/progress/ComponentUnlockingData";
   static constexpr const char* CAMERA_NAME = "Main Camera";
 
-  // The bicycle, started (reset onto the slope) by one frame; null with an error logged when content is
+  struct Options {
+    // Without the world the bicycle starts at the origin of the riding plane, on whatever ground the caller
+    // built.
+    bool world = true;
+  };
+
+  // The bicycle, started (reset onto the slope, with the ground generated under it) by two frames; null with an error logged when content is
   // missing. The persistent store must be open.
   static Bicycle* Build(engine::Engine& engine, const engine::AssetRegistry& registry);
+  static Bicycle* Build(engine::Engine& engine, const engine::AssetRegistry& registry, const Options& options);
 
   // One frame of a headless ride: the terrain chunks generated during the last frame are applied first, so
   // that a ride does not depend on how fast the workers are.

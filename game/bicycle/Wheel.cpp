@@ -30,6 +30,11 @@ void Wheel::FixedUpdate() {
   if (bike && bike->Parts() && bike->Parts()->DetachablePartsConnected()) Spin();
 }
 
+void Wheel::OnTriggerEnter(engine::Collider& other) {
+  (void)other;
+  touchingGroundVolatile = true;
+}
+
 void Wheel::OnTriggerStay(engine::Collider& other) {
   (void)other;
   touchingGroundVolatile = true;

@@ -39,6 +39,8 @@ class Wheel : public BicyclePart {
   float GetWheelHeight() const;
 
   void FixedUpdate() override;
+  // The first step of a contact reports an enter, later ones a stay: both are contact during the step.
+  void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerStay(engine::Collider& other) override;
 
  private:
