@@ -235,6 +235,15 @@ TEST_F(BicycleAttemptTest, AResetStartsOneMetreAboveANewLandscapeLevelAndAtRest)
   EXPECT_TRUE(bike->IsOnGround());
   EXPECT_NEAR(bike->GetAltitude(), 0.0f, 0.1f);
   EXPECT_FALSE(bike->AttemptEnded());
+
+  // Fallen through the ground: reset, once.
+  const Vector3 below = bike->GetTransform().Position() - Vector3(0.0f, 12.0f, 0.0f);
+  bike->GetTransform().SetPosition(below);
+  Frames(1);
+  EXPECT_EQ(resets, 2);
+  EXPECT_NEAR(bike->GetAltitude(), 1.0f, 0.2f);
+  Frames(5);
+  EXPECT_EQ(resets, 2);
 }
 
 }  // namespace

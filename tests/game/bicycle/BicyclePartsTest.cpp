@@ -5,6 +5,8 @@
 #include "engine/render/ModelRecipe.h"
 #include "game/bicycle/Aileron.h"
 #include "game/bicycle/ChainWheel.h"
+#include "game/bicycle/CrashTriggerCollider.h"
+#include "engine/physics/Collider.h"
 #include "game/bicycle/Elevators.h"
 #include "game/bicycle/Propeller.h"
 #include "game/bicycle/SO_BicycleComponentsCatalog.h"
@@ -127,6 +129,37 @@ TEST_F(BicyclePartsTest, SpinningPartsFollowThePedalsAndThePropellerWindsDownSlo
   Steps(1);
   EXPECT_LT(propeller.SpeedTarget(), propeller.Speed());
   EXPECT_FLOAT_EQ(propeller.Speed(), speed - game::Propeller::WIND_DOWN);
+}
+
+TEST_F(BicyclePartsTest, ACrashTriggerHitCrashesOnlyAfterTheFirstSecondAndWhileCrashesArePossible) {
+  auto* trigger = bike->GetSceneObject().GetComponentInChildren<game::CrashTriggerCollider>();
+  ASSERT_NE(trigger, nullptr);
+  engine::Collider& ground = *ActiveScene().Find("Ground")->GetComponent<engine::Collider>();
+  int crashes = 0;
+  bike->onAttemptCrashed.Subscribe([&] { ++crashes; });
+
+  bike->ResetBicycle();
+  Steps(45);
+  ASSERT_LE(records->LevelTime(), game::CrashTriggerCollider::GRACE_SECONDS);
+  trigger->OnTriggerEnter(ground);
+  EXPECT_FALSE(bike->Crashed()) << "the drop onto the slope after a reset";
+
+  Steps(10);
+  ASSERT_GT(records->LevelTime(), game::CrashTriggerCollider::GRACE_SECONDS);
+  trigger->OnTriggerEnter(ground);
+  EXPECT_TRUE(bike->Crashed());
+  EXPECT_TRUE(bike->AttemptEnded());
+  EXPECT_FALSE(parts->DetachablePartsConnected());
+  trigger->OnTriggerEnter(ground);
+  EXPECT_EQ(crashes, 1);
+
+  // Under a landing autopilot nothing crashes.
+  bike->ResetBicycle();
+  Steps(60);
+  bike->InitializeLandingAutopilots(true, *std::make_unique<bool>().get());
+  ASSERT_FALSE(bike->CanCrash());
+  trigger->OnTriggerEnter(ground);
+  EXPECT_FALSE(bike->Crashed());
 }
 
 }  // namespace

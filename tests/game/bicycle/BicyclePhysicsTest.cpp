@@ -139,5 +139,29 @@ TEST_F(BicyclePhysicsTest, FittedComponentsChangeThrustDragAndMassAtTheNextStep)
   EXPECT_EQ(physics->Drag().z, 0.0f);
 }
 
+TEST_F(BicyclePhysicsTest, TheTutorialLimitCapsOnlyTheNoseUpPitch) {
+  struct Case {
+    float pitch;
+    float expected;
+  };
+  for (const Case& pitch : {Case{25.0f, 20.0f}, Case{-30.0f, -30.0f}}) {
+    SCOPED_TRACE(pitch.pitch);
+    Fly(15.0f);
+    physics->TutorialLimits = true;
+    controls->SetTiltLeftPressed(pitch.pitch > 0.0f);
+    controls->SetTiltRightPressed(pitch.pitch < 0.0f);
+    Steps(1);
+    body->SetRotation(engine::Rotation::Euler(0.0f, 0.0f, pitch.pitch));
+    body->SetAngularVelocity(Vector3(0.0f));
+    Steps(1);
+    EXPECT_NEAR(Pitch(), pitch.expected, 0.5f);
+    // The lean of a capped step is dropped; elsewhere the rider leans as usual.
+    EXPECT_EQ(physics->LeanTorque() == 0.0f, pitch.pitch > 0.0f);
+    bike->ResetBicycle();
+    EXPECT_FALSE(physics->TutorialLimits);
+    controls->SetGoForwardPressed(true);
+  }
+}
+
 }  // namespace
 }  // namespace bicycle_test
