@@ -46,17 +46,17 @@ struct Rider {
     clip->length = 1.0f;
     clip->loop = true;
     clip->events = {{0.5f, "Half", 0, 0.0f, ""}};
-    for (const BoneSpec& spec : RIG) {
-      SceneObject* parent = spec.parent ? &root->GetTransform().Find(PathOf(spec.parent))->GetSceneObject() : root;
-      SceneObject& bone = scene.CreateObject(spec.name, parent);
-      bone.GetTransform().SetLocalPosition(spec.offset);
+    for (const BoneSpec& boneDef : RIG) {
+      SceneObject* parent = boneDef.parent ? &root->GetTransform().Find(PathOf(boneDef.parent))->GetSceneObject() : root;
+      SceneObject& bone = scene.CreateObject(boneDef.name, parent);
+      bone.GetTransform().SetLocalPosition(boneDef.offset);
       BoneTrack track;
-      track.path = PathOf(spec.name);
+      track.path = PathOf(boneDef.name);
       for (int k = 0; k < KEYS_PER_TRACK; ++k) {
         const float t = static_cast<float>(k) / (KEYS_PER_TRACK - 1);
         const float swing = 25.0f * std::sin(6.2831853f * t + static_cast<float>(track.path.size()));
         track.rotationKeys.push_back({t, Rotation::Euler(swing, 0.3f * swing, 0.0f)});
-        if (parent == root) track.positionKeys.push_back({t, spec.offset + Vector3(0.0f, 0.0008f * swing, 0.0f)});
+        if (parent == root) track.positionKeys.push_back({t, boneDef.offset + Vector3(0.0f, 0.0008f * swing, 0.0f)});
       }
       clip->tracks.push_back(std::move(track));
     }
@@ -88,8 +88,8 @@ struct Rider {
   }
 
   std::string PathOf(const std::string& name) const {
-    for (const BoneSpec& spec : RIG)
-      if (name == spec.name) return spec.parent ? PathOf(spec.parent) + "/" + name : name;
+    for (const BoneSpec& boneDef : RIG)
+      if (name == boneDef.name) return boneDef.parent ? PathOf(boneDef.parent) + "/" + name : name;
     return name;
   }
 
