@@ -22,16 +22,6 @@ constexpr int MAX_TRANSITIONS_PER_UPDATE = 8;
 // Bounds the event scan of one huge step over a short looping clip.
 constexpr int MAX_LOOPS_PER_UPDATE = 1000;
 
-const char* TypeWord(AnimatorParameterType type) {
-  switch (type) {
-    case AnimatorParameterType::Float: return "float";
-    case AnimatorParameterType::Int: return "int";
-    case AnimatorParameterType::Bool: return "bool";
-    case AnimatorParameterType::Trigger: return "trigger";
-  }
-  return "?";
-}
-
 float ClipLength(const AnimationClip* clip) { return clip ? std::max(clip->length, 0.0f) : 0.0f; }
 
 // The clip time of a normalized state time.
@@ -193,8 +183,8 @@ const Animator::Parameter* Animator::FindParameter(std::string_view name, Animat
     if (parameter.type == wanted) return &parameter;
     if (warn)
       WarnOnce("t:" + std::string(name), Owner() + ": parameter '" +
-                                             std::string(name) + "' is a " + TypeWord(parameter.type) +
-                                             ", not a " + TypeWord(wanted));
+                                             std::string(name) + "' is a " + AnimatorParameterTypeName(parameter.type) +
+                                             ", not a " + AnimatorParameterTypeName(wanted));
     return nullptr;
   }
   if (warn)

@@ -11,6 +11,17 @@ namespace engine {
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 
+// The type's word in messages ("float", "trigger").
+inline const char* AnimatorParameterTypeName(AnimatorParameterType type) {
+  switch (type) {
+    case AnimatorParameterType::Float: return "float";
+    case AnimatorParameterType::Int: return "int";
+    case AnimatorParameterType::Bool: return "bool";
+    case AnimatorParameterType::Trigger: return "trigger";
+  }
+  return "?";
+}
+
 struct AnimatorParameter {
   std::string name;
   AnimatorParameterType type = AnimatorParameterType::Float;

@@ -17,15 +17,6 @@ const AnimatorParameter* FindParameter(const std::vector<AnimatorParameter>& par
   return nullptr;
 }
 
-const char* TypeWord(AnimatorParameterType type) {
-  switch (type) {
-    case AnimatorParameterType::Float: return "float";
-    case AnimatorParameterType::Int: return "int";
-    case AnimatorParameterType::Bool: return "bool";
-    case AnimatorParameterType::Trigger: return "trigger";
-  }
-  return "?";
-}
 
 bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
   switch (mode) {
@@ -114,7 +105,7 @@ void AnimatorControllerAsset::OnLoaded(LoadReport& report) {
                            fmt::format("there is no parameter \"{}\"", condition.parameter));
       if (!ModeFits(condition.mode, parameter->type))
         return report.Fail(conditionField + ".mode",
-                           fmt::format("this test does not fit the {} parameter \"{}\"", TypeWord(parameter->type),
+                           fmt::format("this test does not fit the {} parameter \"{}\"", AnimatorParameterTypeName(parameter->type),
                                        condition.parameter));
     }
   }
