@@ -1262,26 +1262,39 @@ bool ClipRay(const btVector3& origin, const btVector3& direction, const btVector
   length = far;
   return true;
 }
+
+// A query ray as Bullet takes it: a unit direction and a length no longer than the world (plus a margin).
+struct WorldRay {
+  btVector3 from;
+  btVector3 unit;
+  float length;
+};
+
+// False for a zero direction, a non-positive distance, or a ray that misses the world.
+bool MakeWorldRay(btDbvtBroadphase& broadphase, const Vector3& origin, const Vector3& direction, float maxDistance,
+                  WorldRay& ray) {
+  const float directionLength = glm::length(direction);
+  if (directionLength < 1e-12f || !(maxDistance > 0.0f)) return false;
+  ray.from = ToBt(origin);
+  ray.unit = ToBt(direction / directionLength);
+  btVector3 low;
+  btVector3 high;
+  broadphase.getBroadphaseAabb(low, high);
+  ray.length = std::isfinite(maxDistance) ? maxDistance : 1e30f;
+  // The hit fraction is a float of the ray's length: a ray no longer than the world keeps hits precise.
+  const btVector3 margin(RAY_BOUNDS_MARGIN, RAY_BOUNDS_MARGIN, RAY_BOUNDS_MARGIN);
+  return ClipRay(ray.from, ray.unit, low - margin, high + margin, ray.length);
+}
 }  // namespace
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                            uint32_t layerMask, QueryTriggerInteraction triggers) {
   Flush();
-  const float directionLength = glm::length(direction);
-  if (directionLength < 1e-12f || !(maxDistance > 0.0f)) return false;
-  const btVector3 from = ToBt(origin);
-  const btVector3 unit = ToBt(direction / directionLength);
-  btVector3 low;
-  btVector3 high;
-  impl->broadphase.getBroadphaseAabb(low, high);
-  float length = std::isfinite(maxDistance) ? maxDistance : 1e30f;
-  // The hit fraction is a float of the ray's length: a ray no longer than the world keeps hits precise.
-  if (!ClipRay(from, unit, low - btVector3(RAY_BOUNDS_MARGIN, RAY_BOUNDS_MARGIN, RAY_BOUNDS_MARGIN),
-               high + btVector3(RAY_BOUNDS_MARGIN, RAY_BOUNDS_MARGIN, RAY_BOUNDS_MARGIN), length))
-    return false;
-  const btVector3 to = from + unit * length;
+  WorldRay ray;
+  if (!MakeWorldRay(impl->broadphase, origin, direction, maxDistance, ray)) return false;
+  const auto& [from, unit, length] = ray;
   ClosestFilteredRay callback(layerMask, triggers);
-  impl->world.rayTest(from, to, callback);
+  impl->world.rayTest(from, from + unit * length, callback);
   if (!callback.collider) return false;
   hit.distance = callback.m_closestHitFraction * length;
   hit.point = FromBt(from + unit * hit.distance);
@@ -1295,17 +1308,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
                                                  uint32_t layerMask, QueryTriggerInteraction triggers) {
   Flush();
   std::vector<RaycastHit> result;
-  const float directionLength = glm::length(direction);
-  if (directionLength < 1e-12f || !(maxDistance > 0.0f)) return result;
-  const btVector3 from = ToBt(origin);
-  const btVector3 unit = ToBt(direction / directionLength);
-  btVector3 low;
-  btVector3 high;
-  impl->broadphase.getBroadphaseAabb(low, high);
-  float length = std::isfinite(maxDistance) ? maxDistance : 1e30f;
-  if (!ClipRay(from, unit, low - btVector3(RAY_BOUNDS_MARGIN, RAY_BOUNDS_MARGIN, RAY_BOUNDS_MARGIN),
-               high + btVector3(RAY_BOUNDS_MARGIN, RAY_BOUNDS_MARGIN, RAY_BOUNDS_MARGIN), length))
-    return result;
+  WorldRay ray;
+  if (!MakeWorldRay(impl->broadphase, origin, direction, maxDistance, ray)) return result;
+  const auto& [from, unit, length] = ray;
   AllFilteredRay callback(layerMask, triggers);
   impl->world.rayTest(from, from + unit * length, callback);
   std::sort(callback.hits.begin(), callback.hits.end(), [](const AllFilteredRay::Hit& a, const AllFilteredRay::Hit& b) {
