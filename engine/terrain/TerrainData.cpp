@@ -61,14 +61,17 @@ float TerrainData::GetNormalizedHeight(int x, int z) const {
 
 float TerrainData::GetHeight(int x, int z) const { return GetNormalizedHeight(x, z) * size.y; }
 
-float TerrainData::GetInterpolatedHeight(float normalizedX, float normalizedZ) const {
+TerrainData::GridCell TerrainData::LocateCell(float normalizedX, float normalizedZ) const {
   const float cells = static_cast<float>(resolution - 1);
   const float gx = std::clamp(normalizedX, 0.0f, 1.0f) * cells;
   const float gz = std::clamp(normalizedZ, 0.0f, 1.0f) * cells;
   const int x = std::min(static_cast<int>(gx), resolution - 2);
   const int z = std::min(static_cast<int>(gz), resolution - 2);
-  const float u = gx - static_cast<float>(x);
-  const float v = gz - static_cast<float>(z);
+  return {x, z, gx - static_cast<float>(x), gz - static_cast<float>(z)};
+}
+
+float TerrainData::GetInterpolatedHeight(float normalizedX, float normalizedZ) const {
+  const auto [x, z, u, v] = LocateCell(normalizedX, normalizedZ);
   const float near = Sample(x, z) + (Sample(x + 1, z) - Sample(x, z)) * u;
   const float far = Sample(x, z + 1) + (Sample(x + 1, z + 1) - Sample(x, z + 1)) * u;
   return (near + (far - near) * v) * size.y;
@@ -85,13 +88,7 @@ Vector3 TerrainData::GetSampleNormal(int x, int z) const {
 }
 
 Vector3 TerrainData::GetInterpolatedNormal(float normalizedX, float normalizedZ) const {
-  const float cells = static_cast<float>(resolution - 1);
-  const float gx = std::clamp(normalizedX, 0.0f, 1.0f) * cells;
-  const float gz = std::clamp(normalizedZ, 0.0f, 1.0f) * cells;
-  const int x = std::min(static_cast<int>(gx), resolution - 2);
-  const int z = std::min(static_cast<int>(gz), resolution - 2);
-  const float u = gx - static_cast<float>(x);
-  const float v = gz - static_cast<float>(z);
+  const auto [x, z, u, v] = LocateCell(normalizedX, normalizedZ);
   const Vector3 near = glm::mix(GetSampleNormal(x, z), GetSampleNormal(x + 1, z), u);
   const Vector3 far = glm::mix(GetSampleNormal(x, z + 1), GetSampleNormal(x + 1, z + 1), u);
   return glm::normalize(glm::mix(near, far, v));

@@ -57,6 +57,14 @@ class TerrainData {
   float CellSizeZ() const { return size.z / static_cast<float>(resolution - 1); }
 
  private:
+  // The grid cell holding a normalised position, and the position's fractions across it.
+  struct GridCell {
+    int x;
+    int z;
+    float u;
+    float v;
+  };
+  GridCell LocateCell(float normalizedX, float normalizedZ) const;
   float Sample(int x, int z) const { return heights[static_cast<size_t>(z) * static_cast<size_t>(resolution) + static_cast<size_t>(x)]; }
 
   int resolution;
