@@ -8,6 +8,7 @@
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/Prefab.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/bicycle/Bicycle.h"
 #include "game/world/AlignToGround.h"
 #include "game/world/Bridge.h"
 #include "game/world/BridgeEnd.h"
@@ -69,7 +70,17 @@ void ChunkInstance::StopProcessing() {
   if (ChunkPrefab* copy = chunkPrefab.Get(); copy && copy->UsedBy == this) copy->UsedBy.Reset();
 }
 
-void ChunkInstance::OnDestroy() { StopProcessing(); }
+void ChunkInstance::Start() {
+  Bicycle* bicycle = Bicycle::Instance();
+  if (!bicycle) return;
+  resetSource = engine::Ref<Bicycle>(bicycle);
+  resetSubscription = bicycle->onBikeReset.Subscribe([this] { FinishCurrentCoroutine(); });
+}
+
+void ChunkInstance::OnDestroy() {
+  StopProcessing();
+  if (Bicycle* bicycle = resetSource.Get()) bicycle->onBikeReset.Unsubscribe(resetSubscription);
+}
 
 bool ChunkInstance::Gone() const { return GetSceneObject().IsDestroyed(); }
 

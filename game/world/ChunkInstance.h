@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 namespace game {
 
+class Bicycle;
 class ChunkManager;
 class ChunkPrefab;
 
@@ -39,6 +41,8 @@ class ChunkInstance : public engine::Behaviour {
   // Stops the running fill or empty where it is.
   void StopProcessing();
 
+  // A reset of the bicycle finishes what the instance still has to do, at once.
+  void Start() override;
   void OnDestroy() override;
 
  private:
@@ -62,6 +66,8 @@ class ChunkInstance : public engine::Behaviour {
   engine::Vector3 zeroVector{0.0f};
   bool initialized = false;
   std::string processingStatus;
+  engine::Ref<Bicycle> resetSource;
+  uint64_t resetSubscription = 0;
 };
 
 }  // namespace game

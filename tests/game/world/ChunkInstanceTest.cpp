@@ -6,6 +6,7 @@
 #include "engine/core/Rotation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/bicycle/Bicycle.h"
 #include "game/world/AlignToGround.h"
 #include "game/world/Bridge.h"
 #include "game/world/BridgeEnd.h"
@@ -130,6 +131,24 @@ TEST_F(ChunkInstanceTest, ABusyInstanceRefusesASecondFillAndFinishingRunsTheRest
   EXPECT_EQ(Alive(instance), 0);
   EXPECT_EQ(instance.ProcessingStatus(), "Destroyed");
   EXPECT_TRUE(instance.GetSceneObject().IsDestroyed());
+}
+
+TEST_F(ChunkInstanceTest, ABicycleResetFinishesWhatAnInstanceStillHasToDo) {
+  engine::SceneObject& bike = Create("Bicycle");
+  auto& bicycle = bike.AddComponent<game::Bicycle>();
+  ChunkPrefab& copy = Copy(75);
+  ChunkInstance& instance = Instance(copy);
+  instance.SpawnProps(copy, true);
+  StepFrames(1);  // the instance starts, listening from now on, and spawns its next 30
+  ASSERT_EQ(instance.PropInstances().size(), 60u);
+  bicycle.onBikeReset.Invoke();
+  EXPECT_EQ(instance.PropInstances().size(), 75u);
+  EXPECT_EQ(instance.ProcessingStatus(), "Loaded");
+
+  instance.DestroyProps(true);
+  StepFrames(2);
+  bicycle.onBikeReset.Invoke();  // the destroyed instance is no longer called
+  EXPECT_EQ(bicycle.onBikeReset.SubscriberCount(), 0u);
 }
 
 TEST_F(ChunkInstanceTest, PropsSitOnTheGroundWithTheirLibraryModelOrAWarningRiversAndBridgesTakeTheirPlaces) {
