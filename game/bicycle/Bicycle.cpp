@@ -19,6 +19,8 @@
 #include "game/core/Constants.h"
 #include "game/progress/BicycleRecords.h"
 #include "game/progress/PrefsManager.h"
+#include "game/rider/BicycleRider.h"
+#include "game/rider/CrashDamageManager.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/GameServiceIds.h"
 #include "game/services/SocialPlatformManager.h"
@@ -53,7 +55,7 @@ void Bicycle::Awake() {
   physics = own.GetComponent<BicyclePhysics>();
   parts = own.GetComponent<BicycleParts>();
   controls = own.GetComponent<BicycleControls>();
-  // BicycleRider is found among the children here once the rider exists.
+  rider = own.GetComponentInChildren<BicycleRider>(true);
   records = own.GetComponentInChildren<BicycleRecords>(true);
   for (BicyclePart* part : own.GetComponentsInChildren<BicyclePart>(true)) part->SetBike(this);
   massToken = SO_BicycleConfiguration::onRefreshBicycleMass.Subscribe([this](const SO_BicycleConfiguration& swapped) {
@@ -148,7 +150,7 @@ void Bicycle::OnRearWheelLanded() {
 
 void Bicycle::ReleaseAfterCrash() {
   if (!crashed) return;
-  // BicycleRider::SetHandleHolding(false) lets go of the handlebar here once the rider exists.
+  if (BicycleRider* holding = rider.Get(); holding && holding->HoldingHandles()) holding->SetHandleHolding(false);
   if (parts && parts->DetachablePartsConnected()) parts->SetDetachablePartsConnected(false);
 }
 
@@ -159,7 +161,7 @@ void Bicycle::Crash() {
     if (engine::SceneObject* intact = parts->defaultCollider.Get()) intact->SetActive(false);
     if (engine::SceneObject* broken = parts->crashedCollider.Get()) broken->SetActive(true);
   }
-  // BicycleRider::SetRagdoll(true, true, true) throws the rider off here once the rider exists.
+  if (BicycleRider* thrown = rider.Get()) thrown->SetRagdoll(true, true, true);
   if (body) body->SetConstraints(engine::RIGIDBODY_CONSTRAINTS_NONE);
 }
 
@@ -219,10 +221,13 @@ void Bicycle::InitializeLandingAutopilots(bool newRecordSet, bool& achievedGameC
 
 void Bicycle::TogglePropulsionMode(bool propellerSwitchTurbulence) {
   if (PropellerLockedIn) return;
-  // BicycleRider::PullPropellerLever switches half-way through its lever pull once the rider exists; a
-  // bicycle without a rider switches at once.
-  SetPropulsionMode(Enums::PropulsionMode::Propeller);
-  if (propellerSwitchTurbulence && physics) physics->Shake();
+  if (BicycleRider* pulling = rider.Get()) {
+    // The rider switches the mode half-way through its lever pull.
+    pulling->PullPropellerLever(propellerSwitchTurbulence);
+  } else {
+    SetPropulsionMode(Enums::PropulsionMode::Propeller);
+    if (propellerSwitchTurbulence && physics) physics->Shake();
+  }
   PropellerLockedIn = true;
   onPropellerLockedIn.Invoke();
 }
@@ -277,7 +282,7 @@ void Bicycle::ResetBicycle() {
     body->SetVelocity(engine::Vector3(0.0f));
     body->SetAngularVelocity(engine::Vector3(0.0f));
   }
-  // CrashDamageManager::Reset clears the crash damage here once it exists.
+  if (CrashDamageManager* damage = CrashDamageManager::Instance()) damage->Reset();
   onBikeReset.Invoke();
 }
 

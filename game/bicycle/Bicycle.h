@@ -20,6 +20,7 @@ class BicycleControls;
 class BicycleParts;
 class BicyclePhysics;
 class BicycleRecords;
+class BicycleRider;
 class SO_BicycleConfiguration;
 
 // The centre of the flight scene: owns the rigid body and the bicycle's components, starts and resets
@@ -80,6 +81,8 @@ class Bicycle : public Singleton<Bicycle> {
   BicycleParts* Parts() const { return parts.Get(); }
   BicycleControls* Controls() const { return controls.Get(); }
   BicycleRecords* Records() const { return records.Get(); }
+  // The rider found among the children, or null.
+  BicycleRider* Rider() const { return rider.Get(); }
 
   void SetPropulsionMode(Enums::PropulsionMode mode) { propulsionMode = mode; }
   // Engages the propeller once per attempt; the kick only when the player switched.
@@ -116,6 +119,7 @@ class Bicycle : public Singleton<Bicycle> {
   engine::Ref<BicycleParts> parts;
   engine::Ref<BicycleControls> controls;
   engine::Ref<BicycleRecords> records;
+  engine::Ref<BicycleRider> rider;
   bool registered = false;
   bool attemptEnded = false;
   bool landed = false;

@@ -4,6 +4,7 @@
 #include "game/bicycle/Bicycle.h"
 #include "game/bicycle/BicycleParts.h"
 #include "game/progress/BicycleRecords.h"
+#include "game/rider/BicycleRider.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ void CrashTriggerCollider::OnTriggerEnter(engine::Collider& other) {
   const BicycleRecords* records = bike->Records();
   if (!records || records->LevelTime() <= GRACE_SECONDS) return;
   if (!bike->Crashed()) bike->Crash();
-  // BicycleRider::SetHandleHolding(false) lets go of the handlebar here once the rider exists.
+  if (BicycleRider* rider = bike->Rider(); rider && rider->HoldingHandles()) rider->SetHandleHolding(false);
   if (BicycleParts* parts = bike->Parts(); parts && parts->DetachablePartsConnected())
     parts->SetDetachablePartsConnected(false);
   if (!bike->AttemptEnded()) bike->EndAttemptByCrashing();

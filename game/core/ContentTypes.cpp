@@ -2,6 +2,7 @@
 
 #include "game/bicycle/BicycleTypes.h"
 #include "game/progress/ProgressTypes.h"
+#include "game/rider/RiderTypes.h"
 #include "game/world/WorldTypes.h"
 
 namespace game {
@@ -10,6 +11,7 @@ void RegisterContentTypes() {
   RegisterProgressTypes();
   RegisterWorldTypes();
   RegisterBicycleTypes();
+  RegisterRiderTypes();
 }
 
 }  // namespace game
