@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+
+class Sprite;
+
+// One RGBA image holding every sprite the interface draws, so images of different sprites still share a
+// draw. Sprites are packed on first use (and again after they change); texel rects are handed out.
+class SpriteAtlas {
+ public:
+  static constexpr int WIDTH = 1024;
+  static constexpr int INITIAL_HEIGHT = 256;
+  static constexpr int MAX_HEIGHT = 4096;
+  static constexpr int PADDING = 2;
+
+  SpriteAtlas();
+
+  // The sprite's texel rect (x, y from the top-left of the atlas); a zero rect when the atlas is full.
+  UiRect Find(const Sprite& sprite);
+  // A rect of white texels for plain-colour images.
+  UiRect White() const { return {1.0f, 1.0f, 2.0f, 2.0f}; }
+
+  int Width() const { return WIDTH; }
+  int Height() const { return height; }
+  const std::vector<uint8_t>& Pixels() const { return pixels; }
+  uint64_t Version() const { return version; }
+
+ private:
+  struct Entry {
+    uint64_t spriteVersion;
+    UiRect texels;
+  };
+  bool Pack(int w, int h, int& outX, int& outY);
+
+  std::vector<uint8_t> pixels;
+  std::unordered_map<uint64_t, Entry> entries;  // by the sprite's instance id
+  int height = INITIAL_HEIGHT;
+  int shelfX = 0;
+  int shelfY = 0;
+  int shelfHeight = 0;
+  uint64_t version = 1;
+  bool reportedFull = false;
+};
+
+}  // namespace engine
