@@ -42,6 +42,9 @@ bool LayerVisible(int mask, int layer) {
 
 Vector3 Rgb(const Color& color) { return Vector3(color); }
 
+// A mirrored object (an odd number of negative scale axes) shows its triangles from the other side.
+bool Mirrored(const Matrix4& model) { return glm::determinant(glm::mat3(model)) < 0.0f; }
+
 }  // namespace
 
 RenderSystem::RenderSystem(std::filesystem::path shaderDirectory) : shaders(std::move(shaderDirectory)) {
@@ -108,6 +111,7 @@ void RenderSystem::ResetState() {
   glCullFace(GL_BACK);
   // Front faces wind clockwise as seen from the front (the left-handed convention of our axes).
   glFrontFace(GL_CW);
+  mirroredWinding = false;
   glDisable(GL_BLEND);
   glDisable(GL_POLYGON_OFFSET_FILL);
   boundMaterial = nullptr;
@@ -313,7 +317,7 @@ void RenderSystem::Collect(const CameraFrame& frame) {
     if (!shader) continue;
     ++stats.renderersVisible;
     const float distance = glm::length(bounds.Center() - frame.position);
-    const DrawItem item{renderer, material, shader, Upload(renderer->mesh), &model, distance};
+    const DrawItem item{renderer, material, shader, Upload(renderer->mesh), &model, distance, Mirrored(model)};
     (material->transparent ? transparent : opaque).push_back(item);
   }
   std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -322,6 +326,7 @@ void RenderSystem::Collect(const CameraFrame& frame) {
     if (a.shader != b.shader) return a.shader < b.shader;
     if (a.material != b.material) return a.material < b.material;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.mirrored != b.mirrored) return b.mirrored;
     return a.distance < b.distance;  // front to back inside a batch: less overdraw
   });
   std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -387,9 +392,12 @@ void RenderSystem::DrawShadowMap(const Camera& camera, const Light& light) {
     if (material->transparent) continue;
     if (!frustum.Intersects(worldBounds[i])) continue;
     const Matrix4& model = renderer->GetTransform().LocalToWorldMatrix();
-    casters.push_back({renderer, material, shader, Upload(renderer->mesh), &model, 0.0f});
+    casters.push_back({renderer, material, shader, Upload(renderer->mesh), &model, 0.0f, Mirrored(model)});
   }
-  std::sort(casters.begin(), casters.end(), [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+  std::sort(casters.begin(), casters.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    return a.mirrored < b.mirrored;
+  });
   stats.shadowCasters = static_cast<int>(casters.size());
 
   shadowTarget->Bind();
@@ -497,11 +505,16 @@ void RenderSystem::DrawItems(const std::vector<DrawItem>& items, bool batch, boo
     size_t end = start + 1;
     if (batch) {
       while (end < items.size() && items[end].mesh == items[start].mesh &&
+             items[end].mirrored == items[start].mirrored &&
              (shadowPass || items[end].material == items[start].material))
         ++end;
     }
     const DrawItem& first = items[start];
     if (!shadowPass) BindMaterial(*first.material, *first.shader);
+    if (first.mirrored != mirroredWinding) {
+      mirroredWinding = first.mirrored;
+      glFrontFace(mirroredWinding ? GL_CCW : GL_CW);
+    }
     const int count = static_cast<int>(end - start);
     first.mesh->BindWithInstances(instanceBuffer, start * GpuMesh::INSTANCE_BYTES);
     first.mesh->DrawInstanced(count);
@@ -510,6 +523,10 @@ void RenderSystem::DrawItems(const std::vector<DrawItem>& items, bool batch, boo
     stats.instancesDrawn += count;
     stats.triangles += count * first.mesh->IndexCount() / 3;
     start = end;
+  }
+  if (mirroredWinding) {
+    mirroredWinding = false;
+    glFrontFace(GL_CW);
   }
   glBindVertexArray(0);
 }

@@ -99,6 +99,8 @@ class RenderSystem : public EngineSystem {
     const GpuMesh* mesh;
     const Matrix4* model;
     float distance;
+    // A negative-determinant world matrix turns the mesh's triangles over: drawn with the other winding.
+    bool mirrored;
   };
   struct MeshEntry {
     std::weak_ptr<Mesh> mesh;
@@ -169,6 +171,7 @@ class RenderSystem : public EngineSystem {
   std::unordered_map<const Shader*, uint64_t> shaderStamps;
   const Material* boundMaterial = nullptr;
   const Shader* boundShader = nullptr;
+  bool mirroredWinding = false;  // front faces wind counter-clockwise for the batch being drawn
 
   // This frame's light and shadow.
   Vector3 lightDirection{0.0f, -1.0f, 0.0f};

@@ -372,3 +372,45 @@ TEST_F(RenderPixelsTest, LinesDrawAndDebugLinesOnlyInTheDebugView) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderPixelsTest, MirroredObjectsShowTheirOutsideInTheSameBatchAsTheirOriginals) {
+  // One box mesh: its face towards the camera (−z) green, the far face (+z) red, the rest blue. Seen inside
+  // out, the far face's inside would show red.
+  std::shared_ptr<engine::Mesh> box = MakeBox(Vector3(1.6f));
+  std::vector<Color> colors(box->Positions().size(), Color(0, 0, 1, 1));
+  for (size_t i = 0; i < 4; ++i) {
+    colors[16 + i] = Color(1, 0, 0, 1);  // +z, the fifth face
+    colors[20 + i] = Color(0, 1, 0, 1);  // −z, the sixth
+  }
+  box->SetColors(colors);
+  auto material = Unlit(Color(1, 1, 1, 1));
+  struct Case {
+    const char* name;
+    Vector3 scale;
+  };
+  const Case cases[] = {{"plain", Vector3(1, 1, 1)},
+                        {"mirrored in x", Vector3(-1, 1, 1)},
+                        {"mirrored in y", Vector3(1, -1, 1)},
+                        {"mirrored twice", Vector3(-1, -1, 1)}};
+  engine::Camera& camera = AddCamera(Vector3(0, 0, -9), Vector3(0, 0, 0));
+  std::vector<Vector3> places;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Vector3 place(-3.3f + 2.2f * static_cast<float>(i), 0.0f, 0.0f);
+    AddObject(cases[i].name, box, material, place).GetTransform().SetLocalScale(cases[i].scale);
+    places.push_back(place);
+  }
+  DrawFrame();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const Pixel seen = AtScreenPoint(camera.WorldToScreenPoint(places[i]));
+    EXPECT_EQ(seen.g, 255);
+    EXPECT_EQ(seen.r, 0);
+  }
+  // Plain and mirrored copies cannot share a draw (the winding differs), but each kind still batches.
+  EXPECT_EQ(renderer->Stats().drawCalls, 2);
+  EXPECT_EQ(renderer->Stats().instancesDrawn, 4);
+}
+
+}  // namespace
