@@ -1,0 +1,61 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/MathTypes.h"
+
+namespace engine {
+
+template <class T>
+class TypeBuilder;
+class Graphic;
+class UiMesh;
+class UiResources;
+
+// A graphic of a canvas as the last layout found it, in drawing order, with what the canvas groups above it
+// made of it.
+struct CanvasElement {
+  Ref<Graphic> graphic;  // weak: an object freed at once (DestroyImmediate) reads as absent
+  float alpha;
+  bool blocksRaycasts;
+};
+
+// The root of a screen-space interface drawn over the 3D view: its object's RectTransform covers the whole
+// screen (in canvas units, see CanvasScaler) and the elements below are laid out inside it. Canvases draw in
+// ascending sortingOrder (then in the order they were created), each over the ones before, and pointers meet
+// the top one first. A canvas below another canvas is part of that one.
+class Canvas : public Behaviour {
+ public:
+  Canvas();
+  ~Canvas() override;
+  std::string TypeName() const override { return "Canvas"; }
+
+  int sortingOrder = 0;
+
+  static void Reflect(TypeBuilder<Canvas>& type);
+
+  // Every canvas that exists (attached or not, active or not).
+  static const std::vector<Canvas*>& AllCanvases();
+  // The active, enabled root canvases in drawing order.
+  static std::vector<Canvas*> RootCanvasesInOrder();
+  bool IsRootCanvas() const;
+
+  // Lays the canvas out for a screen of that many pixels: scale, rectangles, layout groups and safe areas, and
+  // collects its graphics in drawing order.
+  void UpdateLayout(const Vector2& screenSize);
+  float ScaleFactor() const { return scale; }
+  const std::vector<CanvasElement>& Elements() const { return elements; }
+  // Adds the canvas's graphics to the frame's mesh, as of the last layout.
+  void Populate(UiMesh& mesh, UiResources& resources) const;
+
+ private:
+  void LayOutChildren(class SceneObject& object, float alpha, bool blocks);
+
+  std::vector<CanvasElement> elements;
+  float scale = 1.0f;
+  Vector2 screen{0.0f};
+  size_t registrySlot = 0;
+};
+
+}  // namespace engine

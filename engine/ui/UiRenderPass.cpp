@@ -1,0 +1,166 @@
+#include "engine/ui/UiRenderPass.h"
+
+#include <cstddef>
+
+#include "engine/render/GlApi.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Shader.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiResources.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+namespace {
+constexpr unsigned ATTRIBUTE_POSITION = 0;
+constexpr unsigned ATTRIBUTE_UV = 1;
+constexpr unsigned ATTRIBUTE_COLOR = 2;
+constexpr unsigned ATTRIBUTE_PAGE = 3;
+
+unsigned MakeTexture() {
+  unsigned id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return id;
+}
+}  // namespace
+
+UiRenderPass::UiRenderPass(UiSystem& system) : system(&system) {}
+
+UiRenderPass::~UiRenderPass() {
+  if (vertexArray) glDeleteVertexArrays(1, &vertexArray);
+  if (vertexBuffer) glDeleteBuffers(1, &vertexBuffer);
+  if (indexBuffer) glDeleteBuffers(1, &indexBuffer);
+  if (spriteTexture) glDeleteTextures(1, &spriteTexture);
+  if (glyphTexture) glDeleteTextures(1, &glyphTexture);
+}
+
+void UiRenderPass::EnsureObjects() {
+  if (vertexArray) return;
+  glGenVertexArrays(1, &vertexArray);
+  glGenBuffers(1, &vertexBuffer);
+  glGenBuffers(1, &indexBuffer);
+  glBindVertexArray(vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+  const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+  glEnableVertexAttribArray(ATTRIBUTE_POSITION);
+  glVertexAttribPointer(ATTRIBUTE_POSITION, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(ATTRIBUTE_UV);
+  glVertexAttribPointer(ATTRIBUTE_UV, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(ATTRIBUTE_COLOR);
+  glVertexAttribPointer(ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+  glEnableVertexAttribArray(ATTRIBUTE_PAGE);
+  glVertexAttribPointer(ATTRIBUTE_PAGE, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, page)));
+  glBindVertexArray(0);
+  spriteTexture = MakeTexture();
+  glyphTexture = MakeTexture();
+}
+
+void UiRenderPass::UploadAtlases() {
+  UiResources& resources = UiResources::Shared();
+  const SpriteAtlas& sprites = resources.Sprites();
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (sprites.Version() != spriteVersion) {
+    glBindTexture(GL_TEXTURE_2D, spriteTexture);
+    if (sprites.Height() != spriteHeight) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprites.Width(), sprites.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   sprites.Pixels().data());
+      spriteHeight = sprites.Height();
+    } else {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, sprites.Width(), sprites.Height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                      sprites.Pixels().data());
+    }
+    spriteVersion = sprites.Version();
+  }
+  if (Font* font = resources.GetFont()) {
+    const GlyphAtlas& glyphs = font->Atlas();
+    if (glyphs.Version() != glyphVersion) {
+      glBindTexture(GL_TEXTURE_2D, glyphTexture);
+      if (glyphs.Height() != glyphHeight) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, glyphs.Width(), glyphs.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     glyphs.Pixels().data());
+        glyphHeight = glyphs.Height();
+      } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, glyphs.Width(), glyphs.Height(), GL_RED, GL_UNSIGNED_BYTE,
+                        glyphs.Pixels().data());
+      }
+      glyphVersion = glyphs.Version();
+    }
+  } else if (glyphHeight == 0) {
+    const uint8_t empty = 0;
+    glBindTexture(GL_TEXTURE_2D, glyphTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &empty);
+    glyphHeight = 1;
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+void UiRenderPass::Execute(const RenderContext& context) {
+  drawCalls = 0;
+  if (!system || !context.renderer || !context.target || shaderMissing) return;
+  const Vector2 screen(static_cast<float>(context.target->Width()), static_cast<float>(context.target->Height()));
+  system->UpdateLayout(screen);
+  UiResources& resources = UiResources::Shared();
+  mesh.Clear();
+  for (const Canvas* canvas : Canvas::RootCanvasesInOrder()) canvas->Populate(mesh, resources);
+  UiStats& stats = system->MutableStats();
+  stats.vertices = static_cast<int>(mesh.vertices.size());
+  stats.drawCalls = 0;
+  if (mesh.indices.empty()) return;
+
+  Shader* shader = context.renderer->Shaders().Get("ui");
+  if (!shader) {
+    shaderMissing = true;  // reported once by the library
+    return;
+  }
+  EnsureObjects();
+  UploadAtlases();
+
+  glBindVertexArray(vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+  const size_t vertexBytes = mesh.vertices.size() * sizeof(UiVertex);
+  if (mesh.vertices.size() > vertexCapacity) {
+    vertexCapacity = mesh.vertices.size() * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity * sizeof(UiVertex)), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), mesh.vertices.data());
+  if (mesh.indices.size() > indexCapacity) {
+    indexCapacity = mesh.indices.size() * 2;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity * sizeof(uint32_t)), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                  mesh.indices.data());
+
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  // Colour blends over the frame; the frame's alpha stays opaque.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glViewport(0, 0, context.target->Width(), context.target->Height());
+  shader->Use();
+  Shader::SetVector2(shader->Location("uScreenSize"), screen);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, spriteTexture);
+  Shader::SetInt(shader->Location("uSprites"), 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, glyphTexture);
+  Shader::SetInt(shader->Location("uGlyphs"), 1);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+  drawCalls = 1;
+  stats.drawCalls = drawCalls;
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace engine
