@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/reflect/AssetRegistry.h"
+#include "engine/reflect/Instantiate.h"
+#include "engine/reflect/Prefab.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTypes.h"
+#include "tests/engine/render/GlTestScene.h"
+#include "tests/engine/ui/UiFixtures.h"
+
+namespace engine {
+namespace {
+
+using render_testing::Pixel;
+
+class UiPixels : public render_testing::GlTestScene {
+ protected:
+  static constexpr int W = 640;
+  static constexpr int H = 360;
+
+  void SetUp() override {
+    GlTestScene::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    renderer->SetScreenSize(W, H);
+    ui = &engine->AddSystem<UiSystem>(renderer);
+    AddCamera(Vector3(0, 0, -10), Vector3(0, 0, 0));
+  }
+
+  SceneObject& MakeCanvas() {
+    SceneObject& object = Create("Canvas");
+    object.AddComponent<RectTransform>();
+    object.AddComponent<Canvas>();
+    return object;
+  }
+  // Bottom-left pivot and anchor: the rect is exactly (x, y, w, h) in pixels on an unscaled canvas.
+  SceneObject& AddRect(SceneObject& parent, const std::string& name, const UiRect& rect) {
+    SceneObject& object = Create(name, &parent);
+    auto& transform = object.AddComponent<RectTransform>();
+    transform.anchorMin = transform.anchorMax = transform.pivot = Vector2(0.0f);
+    transform.sizeDelta = rect.Size();
+    transform.anchoredPosition = rect.Min();
+    return object;
+  }
+  static bool IsBackground(const Pixel& p) { return p.r < 10 && p.g < 10 && p.b > 40 && p.b < 60; }
+
+  UiSystem* ui = nullptr;
+};
+
+TEST_F(UiPixels, ImagesAndTextLandWhereTheirRectsSay) {
+  SceneObject& canvas = MakeCanvas();
+  AddRect(canvas, "Red", {20, 30, 60, 40}).AddComponent<Image>().color = Color(1, 0, 0, 1);
+  auto& half = AddRect(canvas, "HalfGreen", {120, 30, 80, 40}).AddComponent<Image>();
+  half.color = Color(0, 1, 0, 1);
+  half.type = ImageType::Filled;
+  half.fillAmount = 0.5f;
+  auto& quarter = AddRect(canvas, "QuarterBlue", {240, 20, 80, 80}).AddComponent<Image>();
+  quarter.color = Color(0, 0, 1, 1);
+  quarter.type = ImageType::Filled;
+  quarter.fillMethod = FillMethod::Radial360;
+  quarter.fillOrigin = 2;  // from the top, clockwise: the upper right quarter
+  quarter.fillAmount = 0.25f;
+  auto& faded = AddRect(canvas, "HalfWhite", {360, 30, 40, 40}).AddComponent<Image>();
+  faded.color = Color(1, 1, 1, 0.5f);
+  auto& label = AddRect(canvas, "Label", {20, 200, 400, 60}).AddComponent<Text>();
+  label.text = "Žluťoučký kůň";
+  label.fontSize = 40;
+  label.color = Color(1, 1, 1, 1);
+  DrawFrame();
+
+  // The red rect's inside and its edges, pixel exact.
+  for (auto [x, y] : {std::pair{21, 31}, {50, 50}, {79, 69}}) {
+    const Pixel p = At(x, y);
+    EXPECT_TRUE(p.r == 255 && p.g == 0 && p.b == 0) << x << "," << y;
+  }
+  for (auto [x, y] : {std::pair{19, 50}, {81, 50}, {50, 29}, {50, 71}}) EXPECT_TRUE(IsBackground(At(x, y))) << x << "," << y;
+  // Horizontal fill: the left half only.
+  EXPECT_EQ(At(130, 50).g, 255);
+  EXPECT_EQ(At(158, 50).g, 255);
+  EXPECT_TRUE(IsBackground(At(162, 50)));
+  // Radial fill: the upper right quarter only.
+  EXPECT_EQ(At(300, 80).b, 255);
+  EXPECT_TRUE(IsBackground(At(260, 80)));
+  EXPECT_TRUE(IsBackground(At(300, 40)));
+  EXPECT_TRUE(IsBackground(At(260, 40)));
+  // Half-transparent white over the dark blue background.
+  const Pixel blend = At(380, 50);
+  EXPECT_NEAR(blend.r, 128, 3);
+  EXPECT_NEAR(blend.b, (255 + 51) / 2, 3);
+
+  // Text: bright pixels inside its rect, in its first line's band, and none just outside the rect.
+  int lit = 0;
+  for (int y = 200; y < 260; ++y)
+    for (int x = 20; x < 420; ++x) lit += At(x, y).Brightness() > 600 ? 1 : 0;
+  EXPECT_GT(lit, 500);
+  int outside = 0;
+  for (int x = 0; x < W; ++x) outside += At(x, 262).Brightness() > 200 ? 1 : 0;
+  EXPECT_EQ(outside, 0);
+  // One draw for the whole interface.
+  EXPECT_EQ(ui->Stats().drawCalls, 1);
+  EXPECT_EQ(ui->Stats().graphics, 5);
+}
+
+TEST_F(UiPixels, TheTestScreenDrawsFromItsPrefab) {
+  RegisterUiTypes();
+  AssetRegistry registry;
+  const LoadResult loaded = registry.LoadDirectory(ui_testing::FixtureDirectory());
+  ASSERT_TRUE(loaded.ok) << loaded.errors.front();
+  SceneObject* screen = Instantiate(*registry.Find<Prefab>("prefabs/TestScreen"));
+  ASSERT_NE(screen, nullptr);
+  DrawFrame();
+  DrawFrame();
+
+  // The sliced panel (scale 1 at 640 × 360): filled inside, its rounded corner left clear.
+  const Pixel inside = At(120, 80);
+  EXPECT_NEAR(inside.r, static_cast<int>(0.15f * 255 * 0.9f), 3);  // over a background with no red
+  EXPECT_TRUE(IsBackground(At(20, 20)));
+  // The energy fill reaches 60 % of the bar's inner width.
+  const UiRect bar{640 - 20 - 180 + 3, 360 - 20 - 24 + 3, 174, 18};
+  EXPECT_GT(At(static_cast<int>(bar.x + 0.55f * bar.width), static_cast<int>(bar.y + 9)).g, 200);
+  EXPECT_LT(At(static_cast<int>(bar.x + 0.65f * bar.width), static_cast<int>(bar.y + 9)).g, 40);
+
+  if (const char* path = std::getenv("PEDALWING_UI_SCREENSHOT")) {
+    int width = 0, height = 0;
+    const std::vector<uint8_t> pixels = renderer->ReadFramePixels(width, height);
+    std::string error;
+    ASSERT_TRUE(ImageFile::WritePng(path, width, height, pixels, error)) << error;
+  }
+}
+
+}  // namespace
+}  // namespace engine
