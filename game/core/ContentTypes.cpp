@@ -1,8 +1,10 @@
 #include "game/core/ContentTypes.h"
 
+#include "engine/reflect/TypeRegistry.h"
 #include "game/bicycle/BicycleTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/rider/RiderTypes.h"
+#include "game/ui/common/LocalizedText.h"
 #include "game/world/WorldTypes.h"
 
 namespace game {
@@ -12,6 +14,7 @@ void RegisterContentTypes() {
   RegisterWorldTypes();
   RegisterBicycleTypes();
   RegisterRiderTypes();
+  engine::TypeRegistry::Register<LocalizedText>("LocalizedText");
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/PlayerStore.h"
+#include "engine/text/Localization.h"
 #include "game/core/Constants.h"
 #include "game/progress/DataManager.h"
 
@@ -144,6 +145,25 @@ bool PrefsManager::LoadAudioState(std::string_view key) {
     Set(key, 1);
   }
   return PlayerStore::GetInt(key) == 1;
+}
+
+void PrefsManager::LoadLocalization() {
+  const std::string name = GetString(Constants::KEY_LOCALIZATION);
+  if (name.empty()) return;
+  engine::Localization& localization = engine::Localization::Current();
+  for (const engine::Locale& locale : localization.AvailableLocales()) {
+    if (locale.name == name) {
+      localization.SetSelectedLocale(locale.code);
+      return;
+    }
+  }
+  const engine::Locale* selected = localization.SelectedLocale();
+  engine::Log::Warning(fmt::format("Stored \"{}\" names no language the game offers (\"{}\"); keeping \"{}\"",
+                                   Constants::KEY_LOCALIZATION, name, selected ? selected->name : std::string("none")));
+}
+
+void PrefsManager::SaveLocalization(const engine::Locale& locale) {
+  SaveString(Constants::KEY_LOCALIZATION, locale.name);
 }
 
 }  // namespace game

@@ -4,6 +4,10 @@
 
 #include "game/core/Enums.h"
 
+namespace engine {
+struct Locale;
+}
+
 namespace game {
 
 // Typed access to the player's persistent store (engine::PlayerStore) with the game's encodings: bools as the
@@ -40,6 +44,12 @@ class PrefsManager {
   static Enums::QualityLevel LoadGraphicsQuality();
   // A missing key is written as 1 (on) and flushed first.
   static bool LoadAudioState(std::string_view key);
+
+  // Selects the first locale of the localization service whose name equals the stored one exactly. Nothing
+  // stored, or a name no locale has any more (with a warning), leaves the service's own choice.
+  static void LoadLocalization();
+  // Stores the locale's name as the player's choice, and flushes.
+  static void SaveLocalization(const engine::Locale& locale);
 };
 
 }  // namespace game

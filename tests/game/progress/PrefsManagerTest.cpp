@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/PlayerStore.h"
+#include "engine/text/Localization.h"
 #include "game/core/Constants.h"
 #include "game/progress/PrefsManager.h"
 #include "tests/support/TempDirectory.h"
@@ -172,6 +173,49 @@ TEST_F(PrefsManagerTest, BadStoredValuesReadAsTheDocumentedDefaultWithAWarning) 
 TEST_F(PrefsManagerTest, AQualityOutsideTheLevelsIsHandedOnUnchanged) {
   PrefsManager::SaveInt(Constants::KEY_GRAPHICS_QUALITY, 7);
   EXPECT_EQ(static_cast<int>(PrefsManager::LoadGraphicsQuality()), 7);
+}
+
+TEST_F(PrefsManagerTest, LoadLocalizationRestoresAStoredLanguageByNameAndKeepsTheDefaultOtherwise) {
+  const auto file = [](const std::string& code, const std::string& name) {
+    return engine::ContentFile{code + ".strings", code + ".strings",
+                               "[locale]\ncode = " + code + "\nname = " + name + "\n[Texts]\nA = " + name + "\n"};
+  };
+  engine::Localization localization;
+  localization.SetSystemLanguage("");
+  ASSERT_TRUE(localization.LoadFiles({file("en", "English"), file("cs", "Czech"), file("fr", "French")}).ok);
+  const struct {
+    const char* what;
+    std::function<void()> store;
+    const char* selected;
+    size_t warnings;
+  } cases[] = {
+      {"nothing stored", [] {}, "en", 0},
+      {"a stored name", [] { PrefsManager::SaveString(Constants::KEY_LOCALIZATION, "French"); }, "fr", 0},
+      // Names are matched exactly: neither a code nor another case is a name.
+      {"a code", [] { PrefsManager::SaveString(Constants::KEY_LOCALIZATION, "cs"); }, "en", 1},
+      {"another case", [] { PrefsManager::SaveString(Constants::KEY_LOCALIZATION, "czech"); }, "en", 1},
+      {"a language no longer offered", [] { PrefsManager::SaveString(Constants::KEY_LOCALIZATION, "Klingon"); }, "en", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerStore::DeleteAll();
+    c.store();
+    Restart();
+    ASSERT_TRUE(localization.SetSelectedLocale("en"));
+    log.Clear();
+    PrefsManager::LoadLocalization();
+    EXPECT_EQ(localization.SelectedLocale()->code, c.selected);
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), c.warnings);
+  }
+  EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                           "Stored \"LOCALIZATION\" names no language the game offers (\"Klingon\"); keeping \"English\""));
+
+  // The player's choice survives a restart.
+  PrefsManager::SaveLocalization(*localization.FindLocale("cs"));
+  EXPECT_FALSE(PlayerStore::Current().HasPendingChanges());
+  Restart();
+  PrefsManager::LoadLocalization();
+  EXPECT_EQ(localization.SelectedLocale()->code, "cs");
 }
 
 }  // namespace
