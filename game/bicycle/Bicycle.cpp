@@ -16,6 +16,8 @@
 #include "game/bicycle/BicyclePhysics.h"
 #include "game/bicycle/SO_BicycleConfiguration.h"
 #include "game/bicycle/Wheel.h"
+#include "game/camera/BicycleCamera.h"
+#include "game/camera/CameraEffects.h"
 #include "game/core/Constants.h"
 #include "game/progress/BicycleRecords.h"
 #include "game/progress/PrefsManager.h"
@@ -41,8 +43,8 @@ constexpr int COMPLETION_SCARF = 1;
 }  // namespace
 
 void Bicycle::Reflect(engine::TypeBuilder<Bicycle>& type) {
-  // bicycleCamera joins these once the follow camera exists.
-  type.Field("Configuration", &Bicycle::Configuration)
+  type.Field("bicycleCamera", &Bicycle::bicycleCamera)
+      .Field("Configuration", &Bicycle::Configuration)
       .Field("endingCutscene", &Bicycle::endingCutscene)
       .Field("gameplayCanvas", &Bicycle::gameplayCanvas);
 }
@@ -233,17 +235,31 @@ void Bicycle::TogglePropulsionMode(bool propellerSwitchTurbulence) {
 }
 
 void Bicycle::FadeBicycleReset() {
-  isReseting = true;
-  // CameraEffects::FadeIn runs the reset behind a fade to black (and FadeOut clears it) once the camera's
-  // fades exist; until then the reset runs at once.
-  ResetBicycle();
-  isReseting = false;
+  CameraEffects* effects = CameraEffects::OfMainCamera();
+  if (!effects) {
+    isReseting = true;
+    ResetBicycle();
+    isReseting = false;
+    return;
+  }
+  // Only an accepted fade marks the reset as under way: a refused one would leave the flag set for good, and
+  // with it no fall check and no end event.
+  const engine::Ref<Bicycle> self(this);
+  const engine::Ref<CameraEffects> fades(effects);
+  const bool accepted = effects->FadeIn([self, fades] {
+    Bicycle* bike = self.Get();
+    if (!bike) return;
+    bike->ResetBicycle();
+    if (CameraEffects* clearing = fades.Get()) clearing->FadeOut();
+    bike->isReseting = false;
+  });
+  if (accepted) isReseting = true;
 }
 
 void Bicycle::ResetBicycle() {
   engine::Transform& transform = GetTransform();
   transform.SetPosition(engine::Vector3(0.0f, 0.0f, ZPlaneCoordinate));
-  // The follow camera's rig moves onto the bicycle here once the camera exists.
+  if (BicycleCamera* rig = bicycleCamera.Get()) rig->GetTransform().SetPosition(transform.Position());
   if (body) body->SetConstraints(engine::FREEZE_POSITION_Z | engine::FREEZE_ROTATION_X | engine::FREEZE_ROTATION_Y);
   PropellerLockedIn = false;
   propulsionMode = Enums::PropulsionMode::BikeWheel;
@@ -295,13 +311,21 @@ void Bicycle::RefreshConfigurationVisuals() {
 }
 
 void Bicycle::StartEndingCutscene() {
-  // CameraEffects::FadeIn runs this behind a fade to black once the camera's fades exist, and the end
-  // aeroplane (BicycleRecords::DestroyHavrel) leaves here with the ending scene.
-  const engine::Vector3 position = GetTransform().Position();
-  GetSceneObject().SetActive(false);
-  if (engine::SceneObject* canvas = gameplayCanvas.Get()) canvas->SetActive(false);
-  if (const engine::Prefab* ending = endingCutscene.Get())
-    engine::Instantiate(*ending, position, engine::Rotation::Identity());
+  // The end aeroplane (BicycleRecords::DestroyHavrel) leaves in here with the ending scene.
+  const engine::Ref<Bicycle> self(this);
+  auto start = [self] {
+    Bicycle* bike = self.Get();
+    if (!bike) return;
+    const engine::Vector3 position = bike->GetTransform().Position();
+    const engine::Ref<engine::SceneObject> canvas = bike->gameplayCanvas;
+    const engine::Ref<engine::Prefab> ending = bike->endingCutscene;
+    bike->GetSceneObject().SetActive(false);
+    if (engine::SceneObject* screen = canvas.Get()) screen->SetActive(false);
+    if (const engine::Prefab* scene = ending.Get()) engine::Instantiate(*scene, position, engine::Rotation::Identity());
+    if (CameraEffects* effects = CameraEffects::OfMainCamera()) effects->FadeOut();
+  };
+  if (CameraEffects* effects = CameraEffects::OfMainCamera()) effects->FadeIn(start);
+  else start();
 }
 
 }  // namespace game

@@ -16,6 +16,7 @@ class RigidBody;
 
 namespace game {
 
+class BicycleCamera;
 class BicycleControls;
 class BicycleParts;
 class BicyclePhysics;
@@ -47,6 +48,8 @@ class Bicycle : public Singleton<Bicycle> {
   engine::Event<> onBikeReset;
   engine::Event<> onPropellerLockedIn;
 
+  // The follow-camera rig, moved onto the bicycle at every reset.
+  engine::Ref<BicycleCamera> bicycleCamera;
   engine::Ref<SO_BicycleConfiguration> Configuration;
   engine::Ref<engine::Prefab> endingCutscene;
   engine::Ref<engine::SceneObject> gameplayCanvas;
@@ -99,7 +102,8 @@ class Bicycle : public Singleton<Bicycle> {
   void Crash();
   // Called by the records while they process a landing.
   void InitializeLandingAutopilots(bool newRecordSet, bool& achievedGameCompleted);
-  // The reset behind a fade to black.
+  // The reset behind a fade to black (at once when the main camera has no fades). A request the fades refuse
+  // (one is already running) is dropped and leaves IsReseting as it was.
   void FadeBicycleReset();
   void ResetBicycle();
   void RefreshConfigurationVisuals();

@@ -14,6 +14,9 @@
 #include "game/bicycle/Bicycle.h"
 #include "game/bicycle/SO_BicycleComponentsCatalog.h"
 #include "game/bicycle/SO_BicycleConfiguration.h"
+#include "game/camera/BicycleCamera.h"
+#include "game/camera/CameraDriver.h"
+#include "game/camera/FollowCamera.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/SO_ComponentUnlockingData.h"
 #include "game/world/SO_EnvironmentPrefabs.h"
@@ -21,10 +24,6 @@
 
 namespace game {
 namespace {
-
-// Beside the bicycle on the camera's side of the riding plane, looking across it.
-constexpr float CAMERA_HEIGHT = 1.5f;
-constexpr float CAMERA_DISTANCE = -14.0f;
 
 template <class T>
 T* Require(const engine::AssetRegistry& registry, const char* path, bool& missing) {
@@ -74,14 +73,35 @@ Bicycle* FlightSceneBuilder::Build(engine::Engine& engine, const engine::AssetRe
     engine::Log::Error(fmt::format("FlightSceneBuilder: \"{}\" has no Bicycle", BICYCLE_PREFAB));
     return nullptr;
   }
-  engine::SceneObject& camera = scene.CreateObject(CAMERA_NAME, bicycleObject, false);
-  camera.SetTag(engine::Camera::MAIN_CAMERA_TAG);
-  camera.AddComponent<engine::Camera>();
-  camera.GetTransform().SetLocalPosition(engine::Vector3(0.0f, CAMERA_HEIGHT, CAMERA_DISTANCE));
-  camera.SetActive(true);
+  if (!BuildCameras(registry, *bicycle)) return nullptr;
   // The first frame starts the bicycle, whose reset orders the ground; the second lays it down.
   RunFrames(engine, 2, engine::Time::FIXED_DELTA_TIME);
   return bicycle;
+}
+
+bool FlightSceneBuilder::BuildCameras(const engine::AssetRegistry& registry, Bicycle& bicycle) {
+  bool missing = false;
+  const auto* mainCameraPrefab = Require<engine::Prefab>(registry, MAIN_CAMERA_PREFAB, missing);
+  const auto* rigPrefab = Require<engine::Prefab>(registry, BICYCLE_CAMERA_PREFAB, missing);
+  if (missing) return false;
+  engine::SceneObject* camera = engine::Instantiate(*mainCameraPrefab);
+  engine::SceneObject* rig = engine::Instantiate(*rigPrefab);
+  CameraDriver* driver = camera ? camera->GetComponent<CameraDriver>() : nullptr;
+  FollowCamera* follow = rig ? rig->GetComponent<FollowCamera>() : nullptr;
+  BicycleCamera* bicycleCamera = rig ? rig->GetComponent<BicycleCamera>() : nullptr;
+  if (!driver || !follow || !bicycleCamera) {
+    engine::Log::Error(fmt::format("FlightSceneBuilder: \"{}\" needs a CameraDriver and \"{}\" a FollowCamera and a BicycleCamera",
+                                   MAIN_CAMERA_PREFAB, BICYCLE_CAMERA_PREFAB));
+    return false;
+  }
+  camera->SetName(CAMERA_NAME);
+  // References across the two templates and the bicycle, which no single content file can hold.
+  follow->followTarget = &bicycle.GetSceneObject();
+  bicycleCamera->cameraDriver = driver;
+  bicycle.bicycleCamera = bicycleCamera;
+  follow->SnapToTarget();
+  driver->Apply();
+  return true;
 }
 
 void FlightSceneBuilder::RunFrame(engine::Engine& engine, float seconds) {

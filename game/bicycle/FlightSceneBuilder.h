@@ -11,9 +11,9 @@ namespace game {
 class Bicycle;
 
 // The flight scene's simulation, built from loaded content into the active scene without the screens: the
-// physics system, the persistent data (unless a DataManager already runs), the world, the bicycle and a main
-// camera riding on it (the terrain window follows the main camera). Tests, benchmarks and the simulator ride
-// attempts on it by writing the bicycle's controls between frames.
+// physics system, the persistent data (unless a DataManager already runs), the world, the bicycle, and the
+// main camera with its fades, driven by the follow-camera rig (the terrain window follows the main camera).
+// Tests, benchmarks and the simulator ride attempts on it by writing the bicycle's controls between frames.
 class FlightSceneBuilder {
  public:
   static constexpr const char* BICYCLE_PREFAB = "prefabs/bicycle/Bicycle";
@@ -24,6 +24,9 @@ class FlightSceneBuilder {
   static constexpr const char* COMPONENTS_CATALOG = "data/bicycle/ComponentsCatalog";
   static constexpr const char* COMPONENT_UNLOCKING_DATA = "data/progress/ComponentUnlockingData";
   static constexpr const char* CAMERA_NAME = "Main Camera";
+  // The main camera (camera, driver, fades) and the follow-camera rig that drives it.
+  static constexpr const char* MAIN_CAMERA_PREFAB = "prefabs/camera/MainCamera";
+  static constexpr const char* BICYCLE_CAMERA_PREFAB = "prefabs/camera/BicycleCamera";
 
   struct Options {
     // Without the world the bicycle starts at the origin of the riding plane, on whatever ground the caller
@@ -40,6 +43,9 @@ class FlightSceneBuilder {
   // that a ride does not depend on how fast the workers are.
   static void RunFrame(engine::Engine& engine, float seconds);
   static void RunFrames(engine::Engine& engine, int count, float seconds);
+
+ private:
+  static bool BuildCameras(const engine::AssetRegistry& registry, Bicycle& bicycle);
 };
 
 }  // namespace game

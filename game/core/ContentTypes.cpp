@@ -2,6 +2,7 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "game/bicycle/BicycleTypes.h"
+#include "game/camera/CameraTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/rider/RiderTypes.h"
 #include "game/ui/common/LocalizedText.h"
@@ -14,6 +15,7 @@ void RegisterContentTypes() {
   RegisterWorldTypes();
   RegisterBicycleTypes();
   RegisterRiderTypes();
+  RegisterCameraTypes();
   engine::TypeRegistry::Register<LocalizedText>("LocalizedText");
 }
 

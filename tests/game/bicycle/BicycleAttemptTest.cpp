@@ -115,8 +115,7 @@ TEST_F(BicycleAttemptTest, AnAttemptRiddenToALandingIsMeasuredStoredAndReported)
   EXPECT_TRUE(controls->GoForward());
   EXPECT_GT(bike->GetTransform().Position().x, rearWheelAtLanding.x + 5.0f);
   EXPECT_NE(records->FlagboyInstance(), nullptr);
-  bike->FadeBicycleReset();
-  Frames(1);
+  ResetBehindFade();
   EXPECT_EQ(bike->GetComponent<game::AI_AttemptLanded>(), nullptr);
   EXPECT_TRUE(bike->CanCrash());
   EXPECT_EQ(records->FlagboyInstance(), nullptr);
@@ -134,7 +133,7 @@ TEST_F(BicycleAttemptTest, EachTierOfComponentsFliesFurtherThanTheOneBefore) {
     configuration.SetWings(catalog->ListOf(Kind::Wings)[tier].Get());
     configuration.SetChainWheel(catalog->ListOf(Kind::Chain)[tier].Get());
     engine::Random::InitState(SEED);
-    bike->FadeBicycleReset();
+    ResetBehindFade();
     Frames(2);
     const int landingsBefore = landings;
     ASSERT_TRUE(RideAttempt(120.0f));
@@ -178,7 +177,7 @@ TEST_F(BicycleAttemptTest, DivingIntoTheGroundInFlightCrashesAndRecordsNothing) 
 TEST_F(BicycleAttemptTest, TurningToFaceUphillCrashesOnTheGroundAndInTheAir) {
   for (const float height : {0.0f, 20.0f}) {
     SCOPED_TRACE(height);
-    bike->FadeBicycleReset();
+    ResetBehindFade();
     const int crashesBefore = crashes;
     Steps(60);
     ASSERT_FALSE(bike->AttemptEnded());
@@ -193,7 +192,17 @@ TEST_F(BicycleAttemptTest, TurningToFaceUphillCrashesOnTheGroundAndInTheAir) {
 
 TEST_F(BicycleAttemptTest, AResetStartsOneMetreAboveANewLandscapeLevelAndAtRest) {
   int resets = 0;
-  bike->onBikeReset.Subscribe([&] { ++resets; });
+  // The pose and motion the reset leaves, seen as it announces itself (behind the fade, before the next
+  // physics step moves the bicycle on).
+  Vector3 position{0.0f}, velocity{1.0f}, angularVelocity{1.0f};
+  engine::Quaternion rotation{0.0f, 0.0f, 0.0f, 0.0f};
+  bike->onBikeReset.Subscribe([&] {
+    ++resets;
+    position = bike->GetTransform().Position();
+    rotation = bike->GetTransform().Rotation();
+    velocity = body->Velocity();
+    angularVelocity = body->AngularVelocity();
+  });
   // Pedal off, engage the propeller, then crash by turning round.
   controls->SetGoForwardPressed(true);
   Frames(60);
@@ -204,15 +213,15 @@ TEST_F(BicycleAttemptTest, AResetStartsOneMetreAboveANewLandscapeLevelAndAtRest)
   game::TerrainManager* terrain = game::TerrainManager::Instance();
   const float oldOffset = terrain->RandomnessOffset();
 
-  bike->FadeBicycleReset();
+  ResetBehindFade();
   EXPECT_EQ(resets, 1);
   EXPECT_NE(terrain->RandomnessOffset(), oldOffset);
   EXPECT_EQ(terrain->RandomnessOffset(), std::floor(terrain->RandomnessOffset()));
   const float ground = terrain->GetHeightAtPosition(0.0f, game::Bicycle::ZPlaneCoordinate);
-  EXPECT_EQ(bike->GetTransform().Position(), Vector3(0.0f, ground + 1.0f, 50.0f));
-  EXPECT_EQ(bike->GetTransform().Rotation(), engine::Rotation::Identity());
-  EXPECT_EQ(body->Velocity(), Vector3(0.0f));
-  EXPECT_EQ(body->AngularVelocity(), Vector3(0.0f));
+  EXPECT_EQ(position, Vector3(0.0f, ground + 1.0f, 50.0f));
+  EXPECT_EQ(rotation, engine::Rotation::Identity());
+  EXPECT_EQ(velocity, Vector3(0.0f));
+  EXPECT_EQ(angularVelocity, Vector3(0.0f));
   EXPECT_EQ(body->Constraints(), static_cast<uint32_t>(engine::FREEZE_POSITION_Z | engine::FREEZE_ROTATION_X |
                                                        engine::FREEZE_ROTATION_Y));
   EXPECT_FALSE(bike->AttemptEnded());
@@ -240,9 +249,11 @@ TEST_F(BicycleAttemptTest, AResetStartsOneMetreAboveANewLandscapeLevelAndAtRest)
   const Vector3 below = bike->GetTransform().Position() - Vector3(0.0f, 12.0f, 0.0f);
   bike->GetTransform().SetPosition(below);
   Frames(1);
-  EXPECT_EQ(resets, 2);
+  EXPECT_TRUE(bike->IsReseting());
+  EXPECT_EQ(resets, 1) << "behind the fade, once the screen is black";
+  ASSERT_TRUE(RunUntil([&] { return resets == 2; }, 2.0f));
   EXPECT_NEAR(bike->GetAltitude(), 1.0f, 0.2f);
-  Frames(5);
+  Frames(45);
   EXPECT_EQ(resets, 2);
 }
 

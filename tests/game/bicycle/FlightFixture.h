@@ -27,6 +27,7 @@
 #include "game/bicycle/BicyclePhysics.h"
 #include "game/bicycle/FlightSceneBuilder.h"
 #include "game/bicycle/Wheel.h"
+#include "game/camera/CameraEffects.h"
 #include "game/core/ContentTypes.h"
 #include "game/progress/BicycleRecords.h"
 #include "game/world/TerrainManager.h"
@@ -102,6 +103,24 @@ class FlightFixture : public testing_support::HeadlessFixture {
       Frames(1);
     }
     return condition();
+  }
+
+  // The player's restart: the reset runs behind the main camera's fade to black. A request while a fade runs
+  // is dropped, so a running one (the scene's opening, say) ends first; returns once the reset has run, with
+  // the screen black and clearing.
+  void ResetBehindFade() {
+    game::CameraEffects* fades = game::CameraEffects::OfMainCamera();
+    ASSERT_NE(fades, nullptr);
+    for (int step = 0; fades->IsFading(); ++step) {
+      ASSERT_LT(step, 100) << "a fade that never ends";
+      Steps(1);
+    }
+    bike->FadeBicycleReset();
+    ASSERT_TRUE(bike->IsReseting());
+    for (int step = 0; bike->IsReseting(); ++step) {
+      ASSERT_LT(step, 100) << "a reset that never comes";
+      Steps(1);
+    }
   }
 
   float Pitch() const { return rider->Pitch(); }
