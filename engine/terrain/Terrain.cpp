@@ -1,10 +1,12 @@
 #include "engine/terrain/Terrain.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/terrain/TerrainData.h"
 
 namespace engine {
@@ -24,18 +26,25 @@ void TerrainMeshBuilder::Palette::Reflect(TypeBuilder<Palette>& type) {
 
 void Terrain::Reflect(TypeBuilder<Terrain>& type) { type.Field("palette", &Terrain::palette); }
 
+bool Terrain::Drawn() {
+  const Engine* running = Engine::Current();
+  return running && running->GetSystem<RenderSystem>() != nullptr;
+}
+
 void Terrain::SetTerrainData(std::shared_ptr<TerrainData> data) {
   std::shared_ptr<Mesh> built;
-  if (data) built = TerrainMeshBuilder::BuildMesh(*data, palette, GetSceneObject().Name());
+  if (data && Drawn()) built = TerrainMeshBuilder::BuildMesh(*data, palette, GetSceneObject().Name());
   SetTerrainData(std::move(data), std::move(built));
 }
 
 void Terrain::SetTerrainData(std::shared_ptr<TerrainData> data, std::shared_ptr<Mesh> builtMesh) {
   terrainData = std::move(data);
   mesh = std::move(builtMesh);
-  MeshRenderer& renderer = Renderer();
-  renderer.mesh = mesh;
-  renderer.SetSharedMaterial(DrawnMaterial());
+  // A renderer added for earlier data must not keep drawing that data's mesh.
+  MeshRenderer* renderer = mesh ? &OwnRenderer() : GetComponent<MeshRenderer>();
+  if (!renderer) return;
+  renderer->mesh = mesh;
+  renderer->SetSharedMaterial(DrawnMaterial());
 }
 
 void Terrain::SetMaterialTemplate(std::shared_ptr<Material> value) {
@@ -66,7 +75,7 @@ float Terrain::SampleHeight(const Vector3& worldPosition) const {
   return corner.y + terrainData->GetInterpolatedHeight(u, v);
 }
 
-MeshRenderer& Terrain::Renderer() {
+MeshRenderer& Terrain::OwnRenderer() {
   if (auto* existing = GetComponent<MeshRenderer>()) return *existing;
   MeshRenderer& added = GetSceneObject().AddComponent<MeshRenderer>();
   // The terrain is the ground the props' shadows fall on; its own would only darken itself.

@@ -18,6 +18,8 @@ class TerrainData;
 // The height-map terrain object: holds its height data and draws it. Its object's position is the terrain's
 // corner, and the data spans Size() from there. Drawing goes through a MeshRenderer on the same object,
 // which the terrain adds and keeps in step with its data and material, so the renderer needs nothing special.
+// Where nothing draws (headless runs: tests, the simulator) a terrain keeps its data without a mesh: building
+// one would cost a large share of a headless ride for nothing.
 class Terrain : public Component {
  public:
   Terrain();
@@ -28,9 +30,14 @@ class Terrain : public Component {
   TerrainMeshBuilder::Palette palette;
   static void Reflect(TypeBuilder<Terrain>& type);
 
-  // Takes the data and builds its mesh now, on the calling (main) thread.
+  // Whether terrains are drawn at all: the running engine has a render system. Code that builds a mesh
+  // ahead (on a worker) asks this first.
+  static bool Drawn();
+
+  // Takes the data and, when terrains are drawn, builds its mesh now, on the calling (main) thread.
   void SetTerrainData(std::shared_ptr<TerrainData> data);
-  // Takes the data with a mesh already built from it (on a worker, with TerrainMeshBuilder::BuildMesh).
+  // Takes the data with a mesh already built from it (on a worker, with TerrainMeshBuilder::BuildMesh), or
+  // with none where nothing draws: then the terrain has no mesh and adds no renderer.
   void SetTerrainData(std::shared_ptr<TerrainData> data, std::shared_ptr<Mesh> builtMesh);
   const std::shared_ptr<TerrainData>& GetTerrainData() const { return terrainData; }
   const std::shared_ptr<Mesh>& GetMesh() const { return mesh; }
@@ -47,7 +54,7 @@ class Terrain : public Component {
   float SampleHeight(const Vector3& worldPosition) const;
 
  private:
-  MeshRenderer& Renderer();
+  MeshRenderer& OwnRenderer();
   const std::shared_ptr<Material>& DrawnMaterial() const;
 
   std::shared_ptr<TerrainData> terrainData;

@@ -14,8 +14,6 @@
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainCollider.h"
 #include "engine/terrain/TerrainData.h"
-#include "game/world/ChunkManager.h"
-#include "game/world/River.h"
 
 namespace game {
 namespace {
@@ -99,7 +97,7 @@ float TerrainChunk::CalculateHeight(const GenerationInput& input, int x, int z) 
 }
 
 void TerrainChunk::GenerateTerrainChunk(int storageIndex, bool collision) {
-  const TerrainManager* owner = manager.Get();
+  TerrainManager* owner = manager.Get();
   if (!owner) {
     engine::Log::Error("Terrain chunk '" + GetSceneObject().Path() + "' has no manager to generate for.");
     return;
@@ -115,36 +113,57 @@ void TerrainChunk::GenerateTerrainChunk(int storageIndex, bool collision) {
   transformPosition = GetTransform().Position();
   input.transformPosition = transformPosition;
   terrainData = data;
-  if (const ChunkManager* chunks = ChunkManager::Instance()) {
-    for (const engine::Ref<River>& river : chunks->Rivers)
-      if (const River* live = river.Get()) input.rivers.emplace_back(live->xMin, live->xMax);
-  }
+  input.rivers = owner->RiverExtents();
+  input.buildMesh = engine::Terrain::Drawn();
   if (const engine::Terrain* own = terrain.Get()) input.palette = own->palette;
 
   ++pendingGenerations;
+  latestGeneration = owner->BeginGeneration(storageIndex);
   engine::Engine::Current()->Tasks().Run<Result>(
       [input = std::move(input), name = GetSceneObject().Name()] {
         Result result;
         result.heights = GenerateHeights(input);
-        // The mesh is built here too: the main thread then only swaps buffers.
-        engine::TerrainData shaped;
-        shaped.SetHeightmapResolution(input.Segments());
-        shaped.SetSize(engine::Vector3(input.settings.chunkSize, input.chunkDepth, input.settings.chunkSize));
-        shaped.SetHeights(result.heights);
-        result.mesh = engine::TerrainMeshBuilder::BuildMesh(shaped, input.palette, name);
+        if (input.buildMesh) {
+          // Built here too, so that the main thread only swaps buffers.
+          engine::TerrainData shaped;
+          shaped.SetHeightmapResolution(input.Segments());
+          shaped.SetSize(engine::Vector3(input.settings.chunkSize, input.chunkDepth, input.settings.chunkSize));
+          shaped.SetHeights(result.heights);
+          result.mesh = engine::TerrainMeshBuilder::BuildMesh(shaped, input.palette, name);
+        }
         return result;
       },
       [self = engine::Ref<TerrainChunk>(this), weakData = std::weak_ptr<engine::TerrainData>(data), storageIndex,
-       collision](Result result) {
+       collision, generation = latestGeneration](Result result) {
         TerrainChunk* chunk = self.Get();
-        if (chunk) --chunk->pendingGenerations;
-        std::shared_ptr<engine::TerrainData> target = weakData.lock();
-        if (!chunk || chunk->GetSceneObject().IsDestroyed() || !chunk->terrain || !target) {
+        if (!chunk) {
           engine::Log::Warning("Terrain generation couldn't finish because the terrain object was destroyed.");
           return;
         }
-        chunk->Apply(std::move(result), std::move(target), storageIndex, collision);
+        chunk->Complete(std::move(result), weakData, storageIndex, collision, generation);
       });
+}
+
+void TerrainChunk::Complete(Result result, const std::weak_ptr<engine::TerrainData>& data, int storageIndex,
+                            bool collision, uint64_t generation) {
+  --pendingGenerations;
+  if (GetSceneObject().IsDestroyed() || !terrain) {
+    engine::Log::Warning("Terrain generation couldn't finish because the terrain object was destroyed.");
+    return;
+  }
+  TerrainManager* owner = manager.Get();
+  if (generation != latestGeneration || (owner && !owner->IsNewestGeneration(storageIndex, generation))) {
+    // Superseded: a newer landscape for this slot is applied or on its way. The chunk goes once none of its
+    // own generations is left to arrive.
+    if (owner && pendingGenerations == 0) owner->DiscardChunk(*this);
+    return;
+  }
+  std::shared_ptr<engine::TerrainData> target = data.lock();
+  if (!target) {
+    engine::Log::Warning("Terrain generation couldn't finish because the terrain object was destroyed.");
+    return;
+  }
+  Apply(std::move(result), std::move(target), storageIndex, collision);
 }
 
 void TerrainChunk::Apply(Result result, std::shared_ptr<engine::TerrainData> data, int storageIndex, bool collision) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -34,6 +35,8 @@ class TerrainChunk : public engine::Behaviour {
     engine::Vector3 transformPosition{0.0f};
     // (xMin, xMax) of each river registered when the generation started.
     std::vector<std::pair<float, float>> rivers;
+    // The render mesh is built only where something draws the ground.
+    bool buildMesh = false;
     engine::TerrainMeshBuilder::Palette palette;
 
     int Segments() const { return (1 << subdivisions) + 1; }
@@ -50,7 +53,8 @@ class TerrainChunk : public engine::Behaviour {
   static engine::MaterialSettings DefaultGroundMaterial();
 
   // Starts the asynchronous generation and returns at once; the chunk joins window slot storageIndex when
-  // its grid has been applied.
+  // its grid has been applied, unless a newer generation for that slot started meanwhile: then this result
+  // is dropped, and so is the chunk unless it holds a slot.
   void GenerateTerrainChunk(int storageIndex, bool collision);
   bool GenerationPending() const { return pendingGenerations > 0; }
   const engine::Vector3& TransformPosition() const { return transformPosition; }
@@ -70,12 +74,16 @@ class TerrainChunk : public engine::Behaviour {
     std::shared_ptr<engine::Mesh> mesh;
   };
   void Apply(Result result, std::shared_ptr<engine::TerrainData> data, int storageIndex, bool collision);
+  void Complete(Result result, const std::weak_ptr<engine::TerrainData>& data, int storageIndex, bool collision,
+                uint64_t generation);
 
   engine::Ref<engine::Terrain> terrain;
   engine::Vector3 transformPosition{0.0f};
   // The height-data object of the latest generation; a result meant for an older one finds it gone.
   std::shared_ptr<engine::TerrainData> terrainData;
   int pendingGenerations = 0;
+  // The number of this chunk's latest generation; the results of earlier ones are stale.
+  uint64_t latestGeneration = 0;
 };
 
 }  // namespace game

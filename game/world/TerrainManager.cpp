@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Noise.h"
@@ -13,6 +14,8 @@
 #include "engine/reflect/Prefab.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
+#include "game/world/ChunkManager.h"
+#include "game/world/River.h"
 #include "game/world/TerrainChunk.h"
 
 namespace game {
@@ -113,14 +116,53 @@ void TerrainManager::Update() {
   // here; without one the window waits.
   if (!_camera) _camera = engine::Camera::Main();
   if (!_camera) return;
-  currentTerrainIndex = static_cast<int>(std::floor(_camera->GetTransform().Position().x / WINDOW_CELL_SIZE));
+  currentTerrainIndex = WindowCell(_camera->GetTransform().Position().x);
   if (currentTerrainIndex != lastTerrainIndex) RefreshTerrain();
   lastTerrainIndex = currentTerrainIndex;
 }
 
+int TerrainManager::WindowCell(float x) { return static_cast<int>(std::floor(x / WINDOW_CELL_SIZE)); }
+
 void TerrainManager::ResetTerrainManager() {
   RefreshRandomnessOffset();
+  // The reset runs before the camera has followed the bicycle back to the start; a window built where the
+  // camera was would leave the start without ground until the next frames rebuilt it.
+  currentTerrainIndex = WindowCell(ATTEMPT_START_X);
+  lastTerrainIndex = currentTerrainIndex;
+  // Every river registered now belongs to the scenery of the landscape being replaced: the chunk reset that
+  // follows destroys it all, and the new scenery's rivers are carved by the next rebuild.
+  carveRegisteredRivers = false;
   RefreshTerrain();
+  carveRegisteredRivers = true;
+}
+
+uint64_t TerrainManager::BeginGeneration(int slot) {
+  ++generationsStarted;
+  if (slot >= 0 && slot < static_cast<int>(newestGenerations.size()))
+    newestGenerations[static_cast<size_t>(slot)] = generationsStarted;
+  return generationsStarted;
+}
+
+bool TerrainManager::IsNewestGeneration(int slot, uint64_t generation) const {
+  // Outside the window nothing can supersede a generation (nor does it take a slot).
+  if (slot < 0 || slot >= static_cast<int>(newestGenerations.size())) return true;
+  return newestGenerations[static_cast<size_t>(slot)] == generation;
+}
+
+void TerrainManager::DiscardChunk(TerrainChunk& chunk) {
+  for (const engine::Ref<TerrainChunk>& held : terrainChunks)
+    if (held.Get() == &chunk) return;
+  if (engine::Engine* running = engine::Engine::Current()) running->DestroyImmediate(chunk.GetSceneObject());
+}
+
+std::vector<std::pair<float, float>> TerrainManager::RiverExtents() const {
+  std::vector<std::pair<float, float>> extents;
+  if (!carveRegisteredRivers) return extents;
+  if (const ChunkManager* chunks = ChunkManager::Instance()) {
+    for (const engine::Ref<River>& river : chunks->Rivers)
+      if (const River* live = river.Get()) extents.emplace_back(live->xMin, live->xMax);
+  }
+  return extents;
 }
 
 void TerrainManager::UpdateTerrainChunk(int index, TerrainChunk& newChunk) {

@@ -1,5 +1,8 @@
 #pragma once
 #include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/core/MathTypes.h"
 #include "engine/core/Ref.h"
@@ -49,6 +52,8 @@ class TerrainManager : public Singleton<TerrainManager> {
   };
 
   static constexpr float WINDOW_CELL_SIZE = 100.0f;
+  // Every attempt starts here (the bicycle's reset puts it at x = 0), so a reset builds the window here.
+  static constexpr float ATTEMPT_START_X = 0.0f;
   // Offsets are whole numbers drawn from [0, this).
   static constexpr int RANDOMNESS_OFFSET_RANGE = 100000;
   // The ray of GetRaycastPointAtCoordinates starts this far above the analytic ground.
@@ -82,10 +87,20 @@ class TerrainManager : public Singleton<TerrainManager> {
   engine::Vector3 GetRaycastPointAtCoordinates(float x, float z);
   engine::Quaternion GetRotationAtPosition(float x, float z);
 
-  // A new landscape: a new offset, and the whole window rebuilt at once.
+  // A new landscape: a new offset, and the whole window rebuilt at once around the attempt's start.
   void ResetTerrainManager();
   // A chunk's generation finished: the chunk it replaces goes at once.
   void UpdateTerrainChunk(int index, TerrainChunk& newChunk);
+
+  // Generations are numbered as they start. Only the newest one of a slot may take it: two may be in flight
+  // for one slot (a reset during a rebuild, two resets in one frame) and finish in either order, and an
+  // older landscape arriving last must not replace the newer one.
+  uint64_t BeginGeneration(int slot);
+  bool IsNewestGeneration(int slot, uint64_t generation) const;
+  // A chunk whose result was superseded: it goes at once unless it holds a slot.
+  void DiscardChunk(TerrainChunk& chunk);
+  // The (xMin, xMax) extents a generation starting now carves.
+  std::vector<std::pair<float, float>> RiverExtents() const;
 
   // The window's slots: 0 behind, 1 under the camera (with the collider), 2 ahead. Empty until generated.
   TerrainChunk* ChunkInSlot(int slot) const;
@@ -98,6 +113,7 @@ class TerrainManager : public Singleton<TerrainManager> {
   void RefreshTerrain();
   void CreateTerrainChunk(int locationIndex, int storageIndex, bool collision);
   void RefreshRandomnessOffset();
+  static int WindowCell(float x);
 
   engine::Ref<engine::Camera> _camera;
   std::array<engine::Ref<TerrainChunk>, 3> terrainChunks;
@@ -114,6 +130,9 @@ class TerrainManager : public Singleton<TerrainManager> {
   engine::Vector3 raycastOrigin{0.0f};
   engine::RaycastHit hit;
   bool registered = false;
+  std::array<uint64_t, 3> newestGenerations{};
+  uint64_t generationsStarted = 0;
+  bool carveRegisteredRivers = true;
 };
 
 }  // namespace game

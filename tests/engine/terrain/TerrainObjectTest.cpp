@@ -13,6 +13,8 @@
 #include "engine/terrain/TerrainCollider.h"
 #include "engine/terrain/TerrainData.h"
 #include "engine/terrain/TerrainMeshBuilder.h"
+#include "engine/render/RenderTarget.h"
+#include "tests/engine/render/GlTestScene.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace {
@@ -64,24 +66,18 @@ class TerrainObjectTest : public testing_support::HeadlessFixture {
   engine::PhysicsSystem& physics;
 };
 
-TEST_F(TerrainObjectTest, TheDrawnMeshTheSampledHeightAndTheColliderAgree) {
+TEST_F(TerrainObjectTest, TheSampledHeightAndTheColliderAgreeAndNothingIsMeshedWhereNothingDraws) {
   const auto data = BumpyData();
   engine::SceneObject& object = Create("Ground");
   object.GetTransform().SetPosition(Vector3(100.0f, -3.0f, 20.0f));
   auto& terrain = object.AddComponent<engine::Terrain>();
-  auto material = std::make_shared<engine::Material>();
-  terrain.SetMaterialTemplate(material);
   terrain.SetTerrainData(data);
   object.AddComponent<engine::TerrainCollider>().SetTerrainData(data);
 
-  auto* renderer = object.GetComponent<engine::MeshRenderer>();
-  ASSERT_NE(renderer, nullptr) << "the terrain draws through a renderer of its own";
-  EXPECT_EQ(renderer->mesh, terrain.GetMesh());
-  EXPECT_EQ(renderer->SharedMaterial(), material);
-  EXPECT_EQ(renderer->mesh->Positions().size(), 17u * 17u);
-  terrain.SetMaterialTemplate(nullptr);
-  EXPECT_EQ(renderer->SharedMaterial(), engine::Terrain::DefaultMaterial());
-  EXPECT_TRUE(renderer->SharedMaterial()->flatShading) << "shared vertices, low-poly faces";
+  ASSERT_FALSE(engine::Terrain::Drawn());
+  EXPECT_EQ(terrain.GetTerrainData(), data);
+  EXPECT_EQ(terrain.GetMesh(), nullptr) << "no render system, no mesh";
+  EXPECT_EQ(object.GetComponent<engine::MeshRenderer>(), nullptr);
 
   for (const Vector3& probe : {Vector3(100.0f, 0.0f, 24.0f), Vector3(131.0f, 0.0f, 57.5f), Vector3(163.9f, 0.0f, 83.0f)}) {
     engine::RaycastHit hit;
@@ -91,6 +87,34 @@ TEST_F(TerrainObjectTest, TheDrawnMeshTheSampledHeightAndTheColliderAgree) {
     EXPECT_NEAR(hit.point.y, -3.0f + object.GetComponent<engine::TerrainCollider>()->SampleHeight(probe.x - 100.0f, probe.z - 20.0f), 2e-3f);
   }
   EXPECT_FLOAT_EQ(terrain.SampleHeight(Vector3(100.0f + 4.0f * 3, 0.0f, 20.0f + 4.0f * 5)), -3.0f + data->GetHeight(3, 5));
+}
+
+class DrawnTerrainTest : public render_testing::GlTestScene {};
+
+TEST_F(DrawnTerrainTest, WithARenderSystemTheTerrainDrawsItsMeshInItsMaterial) {
+  ASSERT_TRUE(engine::Terrain::Drawn());
+  AddCamera(Vector3(32.0f, 40.0f, -30.0f), Vector3(32.0f, 0.0f, 32.0f));
+  engine::SceneObject& object = Create("Ground");
+  auto& terrain = object.AddComponent<engine::Terrain>();
+  auto material = std::make_shared<engine::Material>();
+  terrain.SetMaterialTemplate(material);
+  terrain.SetTerrainData(BumpyData());
+
+  auto* renderer = object.GetComponent<engine::MeshRenderer>();
+  ASSERT_NE(renderer, nullptr) << "the terrain draws through a renderer of its own";
+  ASSERT_NE(terrain.GetMesh(), nullptr);
+  EXPECT_EQ(renderer->mesh, terrain.GetMesh());
+  EXPECT_EQ(renderer->mesh->Positions().size(), 17u * 17u);
+  EXPECT_EQ(renderer->SharedMaterial(), material);
+  terrain.SetMaterialTemplate(nullptr);
+  EXPECT_EQ(renderer->SharedMaterial(), engine::Terrain::DefaultMaterial());
+  EXPECT_TRUE(renderer->SharedMaterial()->flatShading) << "shared vertices, low-poly faces";
+  DrawFrame();
+  EXPECT_EQ(this->renderer->Stats().renderersVisible, 1);
+
+  // Data handed over without a mesh (built where nothing drew) leaves nothing stale on screen.
+  terrain.SetTerrainData(BumpyData(), nullptr);
+  EXPECT_EQ(renderer->mesh, nullptr);
 }
 
 }  // namespace

@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "engine/core/MainThreadQueue.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainCollider.h"
 #include "engine/terrain/TerrainData.h"
@@ -32,6 +41,25 @@ class TerrainWindowTest : public WorldFixture {
       locations.push_back(chunk ? static_cast<int>(std::lround(chunk->GetTransform().Position().x / 100.0f)) : -999);
     }
     return locations;
+  }
+  // Every fourth sample of the chunk's heights is the current landscape's ground, normalised to its range.
+  bool ShowsTheCurrentLandscape(const TerrainChunk& chunk) const {
+    const engine::TerrainData& data = *chunk.GetTerrain()->GetTerrainData();
+    const Vector3 corner = chunk.GetTransform().Position();
+    for (int z = 0; z < data.HeightmapResolution(); z += 4) {
+      for (int x = 0; x < data.HeightmapResolution(); x += 4) {
+        const float ground = manager->GetHeightAtPosition(corner.x + x * data.CellSizeX(), corner.z + z * data.CellSizeZ());
+        const float expected = std::clamp((ground - corner.y) / data.Size().y, 0.0f, 1.0f);
+        if (std::abs(data.GetNormalizedHeight(x, z) - expected) > 1e-4f) return false;
+      }
+    }
+    return true;
+  }
+  static int CarvedColumns(const TerrainChunk& chunk) {
+    const engine::TerrainData& data = *chunk.GetTerrain()->GetTerrainData();
+    int carved = 0;
+    for (int x = 0; x < data.HeightmapResolution(); ++x) carved += data.GetNormalizedHeight(x, 8) == 0.0f;
+    return carved;
   }
   // One frame starts what a move asks for; draining applies every finished generation.
   void FrameAndDrain() {
@@ -132,21 +160,15 @@ TEST_F(TerrainWindowTest, ARiverRegisteredAfterAGenerationStartedIsCarvedOnlyByL
   chunks.Rivers.emplace_back(&river);
   engine->CompleteWorkerTasks();
 
-  const auto carvedColumns = [&](const TerrainChunk& chunk) {
-    const engine::TerrainData& data = *chunk.GetTerrain()->GetTerrainData();
-    int carved = 0;
-    for (int x = 0; x < data.HeightmapResolution(); ++x) carved += data.GetNormalizedHeight(x, 8) == 0.0f;
-    return carved;
-  };
   ASSERT_NE(manager->ChunkInSlot(2), nullptr);
-  EXPECT_EQ(carvedColumns(*manager->ChunkInSlot(2)), 0) << "x 300..600 was generated before the river came";
+  EXPECT_EQ(CarvedColumns(*manager->ChunkInSlot(2)), 0) << "x 300..600 was generated before the river came";
 
   MoveCamera(250.0f);
   FrameAndDrain();
   // The bed spans x 370..430; samples lie every 18.75 m: 381.25 and 400 in location 1 (x 100..400), 400 and
   // 418.75 in location 4 (x 400..700).
-  EXPECT_EQ(carvedColumns(*manager->ChunkInSlot(1)), 2);
-  EXPECT_EQ(carvedColumns(*manager->ChunkInSlot(2)), 2);
+  EXPECT_EQ(CarvedColumns(*manager->ChunkInSlot(1)), 2);
+  EXPECT_EQ(CarvedColumns(*manager->ChunkInSlot(2)), 2);
 }
 
 TEST_F(TerrainWindowTest, RaycastPointsFindTheFirstColliderBelowOrFallBackToTheAnalyticGround) {
@@ -165,16 +187,152 @@ TEST_F(TerrainWindowTest, RaycastPointsFindTheFirstColliderBelowOrFallBackToTheA
   rock.GetTransform().SetPosition(Vector3(450.0f, ground + 2.0f, 50.0f));
   rock.AddComponent<engine::BoxCollider>().SetSize(Vector3(4.0f));
   EXPECT_NEAR(manager->GetRaycastPointAtCoordinates(450.0f, 50.0f).y, ground + 4.0f, 1e-3f);
+}
 
-  // A new landscape at once, even without a cell crossing.
-  const float before = manager->GetHeightAtPosition(137.0f, 50.0f);
-  manager->ResetTerrainManager();
-  EXPECT_NE(manager->GetHeightAtPosition(137.0f, 50.0f), before);
-  const std::vector<TerrainChunk*> all = Chunks();
-  EXPECT_EQ(std::count_if(all.begin(), all.end(), [](TerrainChunk* c) { return c->GenerationPending(); }), 3);
+// Two rebuilds of every slot in flight at once (two resets in one frame), their results arriving in either
+// order: the newer landscape ends up in every slot, heights and collider alike, and the older one's chunks go.
+class TwoRebuildsInFlightTest : public TerrainWindowTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(TwoRebuildsInFlightTest, TheNewerWinsWhicheverFinishesFirst) {
+  const bool newerFinishesFirst = GetParam();
+  MainCamera(0.0f);
+  manager = &CreateTerrain();
+  FrameAndDrain();
+  float older = 0.0f;
+  if (newerFinishesFirst) {
+    // Runs before the older results in the queue: starts the newer rebuild and applies it at once.
+    engine::MainThreadQueue::Post([&] {
+      manager->ResetTerrainManager();
+      engine->Tasks().WaitIdle();
+      engine::MainThreadQueue::Drain();
+    });
+    manager->ResetTerrainManager();
+    older = manager->RandomnessOffset();
+    engine->Tasks().WaitIdle();
+  } else {
+    manager->ResetTerrainManager();
+    older = manager->RandomnessOffset();
+    engine->Tasks().WaitIdle();
+    manager->ResetTerrainManager();
+  }
+  log.Clear();
   engine->CompleteWorkerTasks();
-  StepFrames(1);
+  ASSERT_NE(manager->RandomnessOffset(), older) << "the two landscapes must differ for the test to tell them apart";
+
+  EXPECT_EQ(SlotLocations(), (std::vector<int>{-4, -1, 2}));
+  for (int slot = 0; slot < 3; ++slot) {
+    const TerrainChunk* chunk = manager->ChunkInSlot(slot);
+    ASSERT_NE(chunk, nullptr);
+    EXPECT_TRUE(ShowsTheCurrentLandscape(*chunk)) << "slot " << slot;
+  }
+  const auto* collider = manager->ChunkInSlot(1)->GetSceneObject().GetComponent<engine::TerrainCollider>();
+  ASSERT_NE(collider, nullptr);
+  EXPECT_EQ(collider->GetTerrainData(), manager->ChunkInSlot(1)->GetTerrain()->GetTerrainData());
+  EXPECT_EQ(Chunks().size(), 3u) << "the older rebuild's chunks are gone";
+  EXPECT_TRUE(log.Texts(engine::LogLevel::Warning).empty()) << "a superseded result is no destroyed chunk";
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, TwoRebuildsInFlightTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "NewerFinishesFirst" : "OlderFinishesFirst";
+                         });
+
+// An attempt ends far down the slope while the window there is being rebuilt; the reset that follows builds
+// the window around the start at once, and the rivers of the scenery being replaced are not carved into it.
+TEST_F(TerrainWindowTest, AResetFromFarDownTheSlopeBuildsTheWindowAtTheStartWithoutTheOldRivers) {
+  MainCamera(5000.0f);
+  manager = &CreateTerrain();
+  engine::SceneObject& chunksObject = Create("ChunkManager", nullptr, false);
+  auto& chunks = chunksObject.AddComponent<game::ChunkManager>();
+  chunksObject.SetActive(true);
+  FrameAndDrain();
+  // The last attempt's scenery had a river bed across the start.
+  engine::SceneObject& bed = Create("River");
+  bed.GetTransform().SetPosition(Vector3(50.0f, 0.0f, 0.0f));
+  auto& river = bed.AddComponent<game::River>();
+  river.Init(Vector3(30.0f, 0.0f, 0.0f));
+  chunks.Rivers.emplace_back(&river);
+  MoveCamera(5300.0f);
+  StepFrames(1);  // the rebuild around x 5300 is in flight
+
+  manager->ResetTerrainManager();
+  engine->CompleteWorkerTasks();
+  EXPECT_EQ(SlotLocations(), (std::vector<int>{-4, -1, 2}));
+  ASSERT_NE(manager->ChunkInSlot(1), nullptr);
+  EXPECT_TRUE(ShowsTheCurrentLandscape(*manager->ChunkInSlot(1)));
+  EXPECT_EQ(CarvedColumns(*manager->ChunkInSlot(1)), 0);
+  const auto* collider = manager->ChunkInSlot(1)->GetSceneObject().GetComponent<engine::TerrainCollider>();
+  ASSERT_NE(collider, nullptr) << "the ground under the start is solid";
+  EXPECT_EQ(collider->GetTerrainData(), manager->ChunkInSlot(1)->GetTerrain()->GetTerrainData());
   EXPECT_EQ(Chunks().size(), 3u);
+
+  // The start's camera cell is the window's: the next frame rebuilds nothing.
+  MoveCamera(0.0f);
+  StepFrames(1);
+  for (TerrainChunk* chunk : Chunks()) EXPECT_FALSE(chunk->GenerationPending());
+  // Later rebuilds carve what is registered then.
+  MoveCamera(150.0f);
+  FrameAndDrain();
+  EXPECT_GT(CarvedColumns(*manager->ChunkInSlot(1)), 0);
+}
+
+TEST_F(TerrainWindowTest, HeadlessChunksGetHeightsAndTheColliderButNoRenderMesh) {
+  MainCamera(150.0f);
+  manager = &CreateTerrain();
+  FrameAndDrain();
+  for (int slot = 0; slot < 3; ++slot) {
+    const TerrainChunk& chunk = *manager->ChunkInSlot(slot);
+    ASSERT_NE(chunk.GetTerrain()->GetTerrainData(), nullptr);
+    EXPECT_TRUE(ShowsTheCurrentLandscape(chunk));
+    EXPECT_EQ(chunk.GetTerrain()->GetMesh(), nullptr) << "slot " << slot;
+    EXPECT_EQ(chunk.GetSceneObject().GetComponent<engine::MeshRenderer>(), nullptr);
+  }
+  EXPECT_NE(manager->ChunkInSlot(1)->GetSceneObject().GetComponent<engine::TerrainCollider>(), nullptr);
+}
+
+// The world drawn in a window: every chunk arrives with the mesh of its heights, built on the worker.
+class DrawnTerrainWindowTest : public TerrainWindowTest {
+ protected:
+  void SetUp() override {
+    TerrainWindowTest::SetUp();
+    engine::WindowSettings settings;
+    settings.width = 64;
+    settings.height = 48;
+    settings.hidden = true;
+    std::string error;
+    window = engine::Window::Create(settings, error);
+    if (!window) GTEST_SKIP() << "no GL context here: " << error;
+    const char* source = std::getenv("PEDALWING_SOURCE_DIR");
+    auto& renderer = engine->AddSystem<engine::RenderSystem>(std::string(source ? source : ".") + "/content/shaders");
+    renderer.SetPresentToScreen(false);
+    renderer.SetScreenSize(settings.width, settings.height);
+    ASSERT_TRUE(renderer.LoadBuiltinShaders());
+  }
+  void TearDown() override {
+    // The renderer's GL objects go before the context does.
+    TerrainWindowTest::TearDown();
+    window.reset();
+  }
+  std::unique_ptr<engine::Window> window;
+};
+
+TEST_F(DrawnTerrainWindowTest, EveryChunkDrawsTheMeshOfItsHeights) {
+  MainCamera(150.0f);
+  manager = &CreateTerrain();
+  FrameAndDrain();
+  for (int slot = 0; slot < 3; ++slot) {
+    const TerrainChunk& chunk = *manager->ChunkInSlot(slot);
+    const engine::Terrain& terrain = *chunk.GetTerrain();
+    ASSERT_NE(terrain.GetMesh(), nullptr) << "slot " << slot;
+    const auto* renderer = chunk.GetSceneObject().GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->mesh, terrain.GetMesh());
+    const engine::TerrainData& data = *terrain.GetTerrainData();
+    const auto& positions = terrain.GetMesh()->Positions();
+    ASSERT_EQ(positions.size(), static_cast<size_t>(data.HeightmapResolution() * data.HeightmapResolution()));
+    const int last = data.HeightmapResolution() - 1;
+    EXPECT_FLOAT_EQ(positions.back().y, data.GetHeight(last, last)) << "the mesh of this chunk's own heights";
+  }
 }
 
 }  // namespace
