@@ -5,8 +5,13 @@
 
 #include "engine/core/Lifecycle.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/AssetRegistry.h"
+#include "engine/reflect/Instantiate.h"
+#include "engine/reflect/Prefab.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTypes.h"
+#include "game/core/ContentTypes.h"
 #include "game/ui/common/LocalizedText.h"
 #include "tests/support/HeadlessFixture.h"
 
@@ -106,6 +111,29 @@ TEST_F(LocalizedTextTest, ADestroyedLabelNoLongerFollowsTheLocale) {
   StepFrames(1);
   ASSERT_TRUE(localization.SetSelectedLocale("de"));
   EXPECT_EQ(Shown(other), "Gelandet!");
+}
+
+TEST_F(LocalizedTextTest, AReferenceAuthoredInContentReachesEveryCopyOfItsWidget) {
+  engine::RegisterUiTypes();
+  game::RegisterContentTypes();
+  engine::AssetRegistry registry;
+  const engine::LoadResult loaded = registry.LoadFiles({{"prefabs/Title.json", "prefabs/Title.json", R"({"prefab": {
+      "name": "Title", "components": [
+        {"type": "Text", "fields": {"text": "authored"}},
+        {"type": "LocalizedText", "fields": {"localizedString": {"table": "Texts", "entry": "RESULT",
+            "variables": [{"name": "who", "value": "Ada"}, {"name": "m", "value": "7"}]}}}]}})"}});
+  ASSERT_TRUE(loaded.ok) << loaded.errors.front();
+  const engine::Prefab* prefab = registry.Find<engine::Prefab>("prefabs/Title");
+  ASSERT_NE(prefab, nullptr);
+  engine::SceneObject* first = engine::Instantiate(*prefab);
+  engine::SceneObject* second = engine::Instantiate(*prefab);
+  ASSERT_TRUE(first && second);
+  second->GetComponent<LocalizedText>()->Init("LANDED");
+  EXPECT_EQ(first->GetComponent<engine::Text>()->GetText(), "Ada flew 7 m");
+  EXPECT_EQ(second->GetComponent<engine::Text>()->GetText(), "Landed!");
+  ASSERT_TRUE(localization.SetSelectedLocale("de"));
+  EXPECT_EQ(first->GetComponent<engine::Text>()->GetText(), "Ada flog 7 m");
+  EXPECT_EQ(second->GetComponent<engine::Text>()->GetText(), "Gelandet!");
 }
 
 }  // namespace
