@@ -2,11 +2,11 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_MODULE_H
 
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/ui/DistanceField.h"
 
 namespace engine {
 
@@ -43,9 +43,6 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& directory, const s
     error = "FreeType did not start";
     return nullptr;
   }
-  FT_UInt spread = SDF_SPREAD;
-  FT_Property_Set(faces.library, "sdf", "spread", &spread);
-  FT_Property_Set(faces.library, "bsdf", "spread", &spread);
   const std::array<std::string, 4> suffixes{"", "-Bold", "-Oblique", "-BoldOblique"};
   for (size_t i = 0; i < suffixes.size(); ++i) {
     const std::filesystem::path path = directory / (family + suffixes[i] + ".ttf");
@@ -57,7 +54,7 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& directory, const s
       }
       continue;
     }
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(BASE_SIZE));
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(BASE_SIZE) * OVERSAMPLE);
     faces.face[i] = face;
   }
   const FT_Face regular = faces.face[0];
@@ -82,36 +79,42 @@ const GlyphInfo& Font::Glyph(uint32_t codepoint, FontStyle style) {
   const FT_UInt index = FT_Get_Char_Index(face, codepoint);
   if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING) != 0) return info;
   const FT_GlyphSlot slot = face->glyph;
-  info.advance = static_cast<float>(slot->advance.x) / 64.0f;
+  info.advance = static_cast<float>(slot->advance.x) / (64.0f * static_cast<float>(OVERSAMPLE));
   if (slot->outline.n_points == 0) return info;  // a space: advance only
-  if (FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) != 0) return info;
+  // Coverage at OVERSAMPLE times the size, turned into a distance field at the base size (FreeType's own
+  // distance-field renderers cost a millisecond or more a glyph).
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return info;
   const FT_Bitmap& bitmap = slot->bitmap;
+  const DistanceField::Result field = DistanceField::FromCoverage(
+      bitmap.buffer, static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), bitmap.pitch, OVERSAMPLE, SDF_SPREAD);
   int x = 0;
   int y = 0;
-  if (!atlas.Add(static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), bitmap.buffer, bitmap.pitch, x, y)) {
+  if (!atlas.Add(field.width, field.height, field.pixels.data(), field.width, x, y)) {
     if (!reportedFull) Log::Warning("Interface font: the glyph atlas is full; further letters are left out");
     reportedFull = true;
     return info;
   }
   info.atlasX = x;
   info.atlasY = y;
-  info.width = static_cast<int>(bitmap.width);
-  info.height = static_cast<int>(bitmap.rows);
-  info.left = static_cast<float>(slot->bitmap_left);
-  info.top = static_cast<float>(slot->bitmap_top);
+  constexpr float INVERSE = 1.0f / static_cast<float>(OVERSAMPLE);
+  info.width = field.width;
+  info.height = field.height;
+  info.left = static_cast<float>(slot->bitmap_left) * INVERSE - static_cast<float>(SDF_SPREAD);
+  info.top = static_cast<float>(slot->bitmap_top) * INVERSE + static_cast<float>(SDF_SPREAD);
   return info;
 }
 
-void Font::Prepare(const std::u32string& codepoints) {
-  for (size_t style = 0; style < faces->face.size(); ++style)
-    for (char32_t codepoint : codepoints) Glyph(static_cast<uint32_t>(codepoint), static_cast<FontStyle>(style));
+void Font::Prepare(const std::u32string& codepoints, const std::vector<FontStyle>& styles) {
+  for (FontStyle style : styles)
+    for (char32_t codepoint : codepoints) Glyph(static_cast<uint32_t>(codepoint), style);
 }
 
 void Font::PrepareLatin() {
   std::u32string set;
   for (char32_t c = 0x20; c < 0x7F; ++c) set.push_back(c);
   for (char32_t c = 0xA0; c < 0x180; ++c) set.push_back(c);
-  Prepare(set);
+  // Italics are rare on the game's screens: they are rendered when first shown.
+  Prepare(set, {FontStyle::Regular, FontStyle::Bold});
 }
 
 }  // namespace engine

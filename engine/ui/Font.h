@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/ui/GlyphAtlas.h"
 
@@ -25,12 +26,14 @@ struct GlyphInfo {
 };
 
 // The interface's font family through FreeType. Glyphs are rendered once as signed distance fields at
-// BASE_SIZE pixels into a shared atlas and drawn at any size from there, so one atlas serves every text size
-// and the canvas scale. Glyphs are added on first use; Prepare builds a set up front.
+// BASE_SIZE pixels (from coverage rendered OVERSAMPLE times larger) into a shared atlas and drawn at any size
+// from there, so one atlas serves every text size and the canvas scale. Glyphs are added on first use;
+// Prepare builds a set up front.
 class Font {
  public:
   static constexpr float BASE_SIZE = 42.0f;
   static constexpr int SDF_SPREAD = 6;  // pixels of distance either side of the outline
+  static constexpr int OVERSAMPLE = 2;  // coverage is rendered this much larger for the distances
 
   // The family from the system's font package folder; missing italic faces fall back to the upright ones.
   static std::filesystem::path DefaultDirectory();
@@ -48,10 +51,10 @@ class Font {
   // The glyph of a codepoint in a style, rendered into the atlas on first use. A codepoint the face lacks
   // gets its missing-glyph box; a full atlas gives a glyph with no bitmap (logged once).
   const GlyphInfo& Glyph(uint32_t codepoint, FontStyle style);
-  // Renders every codepoint of the text in every style now.
-  void Prepare(const std::u32string& codepoints);
+  // Renders every codepoint of the text in each of the styles now.
+  void Prepare(const std::u32string& codepoints, const std::vector<FontStyle>& styles);
   // Printable ASCII, Latin-1 and Latin Extended-A (the letters of the western and central European
-  // languages) in all four styles.
+  // languages), regular and bold.
   void PrepareLatin();
   bool HasStyle(FontStyle style) const;
 

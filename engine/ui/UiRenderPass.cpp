@@ -125,19 +125,12 @@ void UiRenderPass::Execute(const RenderContext& context) {
   UploadAtlases();
 
   glBindVertexArray(vertexArray);
+  // A fresh store each frame: the driver need not wait for last frame's draw to finish with the old one.
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-  const size_t vertexBytes = mesh.vertices.size() * sizeof(UiVertex);
-  if (mesh.vertices.size() > vertexCapacity) {
-    vertexCapacity = mesh.vertices.size() * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity * sizeof(UiVertex)), nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), mesh.vertices.data());
-  if (mesh.indices.size() > indexCapacity) {
-    indexCapacity = mesh.indices.size() * 2;
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity * sizeof(uint32_t)), nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-                  mesh.indices.data());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(UiVertex)), mesh.vertices.data(),
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+               mesh.indices.data(), GL_STREAM_DRAW);
 
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);

@@ -34,8 +34,6 @@ class UiRenderPass : public RenderPass {
   unsigned vertexArray = 0;
   unsigned vertexBuffer = 0;
   unsigned indexBuffer = 0;
-  size_t vertexCapacity = 0;
-  size_t indexCapacity = 0;
   unsigned spriteTexture = 0;
   unsigned glyphTexture = 0;
   uint64_t spriteVersion = 0;
