@@ -21,7 +21,7 @@ WorkerTasks::~WorkerTasks() {
     std::lock_guard lock(mutex);
     stopping = true;
   }
-  wake.notify_all();
+  available.release(static_cast<std::ptrdiff_t>(threads.size()));
   for (std::thread& thread : threads) thread.join();
 }
 
@@ -35,17 +35,21 @@ void WorkerTasks::Submit(std::function<void()> job) {
     queue.push_back(std::move(job));
     ++inFlight;
   }
-  wake.notify_one();
+  available.release();
 }
 
 void WorkerTasks::WorkerLoop() {
   for (;;) {
+    available.acquire();
     std::function<void()> job;
     {
-      std::unique_lock lock(mutex);
-      // Queued work is finished even when stopping: tasks are never cancelled.
-      wake.wait(lock, [this] { return stopping || !queue.empty(); });
-      if (queue.empty()) return;
+      std::lock_guard lock(mutex);
+      // Queued work is finished even when stopping (tasks are never cancelled): a stop's counts find the
+      // queue empty only once every job has been taken.
+      if (queue.empty()) {
+        if (stopping) return;
+        continue;
+      }
       job = std::move(queue.front());
       queue.pop_front();
     }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <semaphore>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -44,7 +45,10 @@ class WorkerTasks {
   void WorkerLoop();
 
   mutable std::mutex mutex;
-  std::condition_variable wake;
+  // One count per queued job (and one per thread when stopping). Posting to a semaphore never blocks the
+  // submitting thread; signalling a condition variable can, in glibc, until a worker woken earlier has been
+  // scheduled, which stalled the main thread for milliseconds in the frame that starts the terrain's tasks.
+  std::counting_semaphore<> available{0};
   std::condition_variable idle;
   std::deque<std::function<void()>> queue;
   size_t inFlight = 0;

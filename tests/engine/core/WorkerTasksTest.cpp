@@ -51,6 +51,24 @@ TEST_F(WorkerTasksTest, WorkReadsItsOwnCopies) {
   EXPECT_FLOAT_EQ(sum, 6.0f);
 }
 
+TEST(WorkerTasksShutdownTest, APoolGoingAwayFinishesEveryQueuedTaskFirst) {
+  constexpr int TASKS = 40;
+  std::atomic<int> done{0};
+  {
+    engine::WorkerTasks twoWorkers(2);
+    for (int i = 0; i < TASKS; ++i) {
+      twoWorkers.Run<int>(
+          [&done] {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            return ++done;
+          },
+          [](int) {});
+    }
+  }
+  EXPECT_EQ(done, TASKS);
+  engine::MainThreadQueue::Discard();
+}
+
 TEST(WorkerTasksShutdownTest, AnEngineGoingAwayWaitsForRunningTasksAndDropsTheirCompletions) {
   bool applied = false;
   std::atomic<bool> finished{false};
