@@ -169,3 +169,25 @@ TEST(TextLayout, EuropeanLettersHaveGlyphs) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(TextLayout, InlineSpritesTakeALettersHeightAndTheirOwnWidth) {
+  TextSettings settings;
+  settings.fontSize = 30.0f;
+  settings.spriteAspect = [](const std::string& name) { return name == "dia" ? 2.0f : 0.0f; };
+  const TextLayout layout = LayOut("a<sprite name=dia>b<sprite name=missing>c", settings, UiRect{0, -100, 1000, 100});
+  ASSERT_EQ(Codepoints(layout), U"a\uFFFCbc");  // an unknown sprite shows nothing and takes no room
+  const LaidOutGlyph& sprite = layout.glyphs[1];
+  EXPECT_EQ(sprite.sprite, "dia");
+  EXPECT_NEAR(sprite.quad.height, TestFont().Ascender() * 30.0f, 1e-3f);
+  EXPECT_NEAR(sprite.quad.width, 2.0f * sprite.quad.height, 1e-3f);
+  // The letters after it move right by exactly its width.
+  const TextLayout plain = LayOut("abc", settings, UiRect{0, -100, 1000, 100});
+  EXPECT_NEAR(layout.glyphs[2].quad.x - plain.glyphs[1].quad.x, sprite.quad.width, 1e-3f);
+  EXPECT_NEAR(layout.glyphs[3].quad.x - plain.glyphs[2].quad.x, sprite.quad.width, 1e-3f);
+}
+
+}  // namespace
+}  // namespace engine
