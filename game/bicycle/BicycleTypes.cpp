@@ -3,6 +3,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/bicycle/AI_AttemptLanded.h"
+#include "game/bicycle/AI_FlightBenchmark.h"
 #include "game/bicycle/Aileron.h"
 #include "game/bicycle/Bicycle.h"
 #include "game/bicycle/BicycleConfigurationTypes.h"
@@ -44,6 +45,14 @@ void RegisterBicycleTypes() {
   TypeRegistry::Register<DetachablePart>("DetachablePart");
   TypeRegistry::Register<CrashTriggerCollider>("CrashTriggerCollider");
   TypeRegistry::Register<AI_AttemptLanded>("AI_AttemptLanded");
+  TypeRegistry::RegisterEnum<AI_FlightBenchmark::State>(
+      "AI_FlightBenchmark.State",
+      {{"TakeOff", AI_FlightBenchmark::State::TakeOff}, {"Flight", AI_FlightBenchmark::State::Flight}});
+  TypeRegistry::RegisterEnum<AI_FlightBenchmark::PropulsionMode>(
+      "AI_FlightBenchmark.PropulsionMode",
+      {{"LiftOffPropulsion", AI_FlightBenchmark::PropulsionMode::LiftOffPropulsion},
+       {"FlightPropulsion", AI_FlightBenchmark::PropulsionMode::FlightPropulsion}});
+  TypeRegistry::Register<AI_FlightBenchmark>("AI_FlightBenchmark");
 }
 
 }  // namespace game

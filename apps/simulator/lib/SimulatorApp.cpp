@@ -1,0 +1,209 @@
+#include "apps/simulator/lib/SimulatorApp.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <system_error>
+
+#include "apps/simulator/lib/SimulatorOptions.h"
+#include "engine/anim/AnimationTypes.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/reflect/AssetRegistry.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/services/AnalyticsService.h"
+#include "engine/store/PlayerStore.h"
+#include "game/core/ContentTypes.h"
+
+namespace pedalwing {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A content folder next to the executable (a packaged build) wins; otherwise the source tree's.
+fs::path DefaultContentDirectory() {
+  std::error_code error;
+  const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    const fs::path beside = executable.parent_path() / "content";
+    if (fs::is_directory(beside, error)) return beside;
+  }
+  return PEDALWING_SOURCE_CONTENT_DIR;
+}
+
+// A new, empty folder of our own under the system's temporary folder.
+fs::path CreateTemporaryDirectory() {
+  std::random_device entropy;
+  const fs::path base = fs::temp_directory_path();
+  for (int tries = 0; tries < 100; ++tries) {
+    const fs::path candidate = base / fmt::format("pedalwing-sim-{:08x}", entropy());
+    std::error_code error;
+    if (fs::create_directory(candidate, error)) return candidate;
+  }
+  return {};
+}
+
+// The run's store and analytics sink: records and unlocks land in the data folder and nowhere else.
+class RunStore {
+ public:
+  explicit RunStore(fs::path directory) : directory(std::move(directory)) {
+    engine::PlayerStore::Open(this->directory);
+    engine::AnalyticsService::SetShared(std::make_shared<engine::AnalyticsService>(this->directory));
+  }
+  ~RunStore() {
+    engine::AnalyticsService::SetShared(nullptr);
+    engine::PlayerStore::Close();
+    engine::MainThreadQueue::Discard();
+  }
+  RunStore(const RunStore&) = delete;
+  RunStore& operator=(const RunStore&) = delete;
+
+ private:
+  fs::path directory;
+};
+
+// Removes the folder it was given when the run ends.
+struct TemporaryFolder {
+  fs::path path;
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    if (!path.empty()) fs::remove_all(path, ignored);
+  }
+};
+
+void RegisterContentTypes() {
+  engine::RegisterRenderTypes();
+  engine::RegisterAnimationTypes();
+  game::RegisterContentTypes();
+}
+
+}  // namespace
+
+const char* SimulatorApp::OutcomeName(AttemptOutcome outcome) {
+  switch (outcome) {
+    case AttemptOutcome::Landed: return "landed";
+    case AttemptOutcome::Crashed: return "crashed";
+    case AttemptOutcome::TimedOut: return "timed out";
+  }
+  return "timed out";
+}
+
+std::string SimulatorApp::HashText(uint64_t hash) { return fmt::format("{:016x}", hash); }
+
+std::string SimulatorApp::FormatAttempt(const AttemptResult& result, bool json) {
+  if (json) {
+    nlohmann::ordered_json line;
+    line["attempt"] = result.attempt;
+    line["outcome"] = OutcomeName(result.outcome);
+    line["distance"] = result.distance;
+    line["flightTime"] = result.flightTime;
+    line["painIndex"] = result.painIndex;
+    line["gameSeconds"] = result.gameSeconds;
+    // As text: a JSON number cannot hold every 64-bit value exactly.
+    line["trajectoryHash"] = HashText(result.trajectoryHash);
+    return line.dump();
+  }
+  return fmt::format("attempt {:>3}  {:<9}  distance {:8.2f} m  flight {:6.2f} s  pain {:7.2f}  game {:6.2f} s  "
+                     "hash {}",
+                     result.attempt, OutcomeName(result.outcome), result.distance, result.flightTime, result.painIndex,
+                     result.gameSeconds, HashText(result.trajectoryHash));
+}
+
+std::string SimulatorApp::FormatSummary(const RunSummary& summary, bool json) {
+  if (json) {
+    nlohmann::ordered_json line;
+    line["summary"] = true;
+    line["attempts"] = summary.attempts;
+    line["landed"] = summary.landed;
+    line["crashed"] = summary.crashed;
+    line["timedOut"] = summary.timedOut;
+    line["meanDistance"] = summary.meanDistance;
+    line["bestDistance"] = summary.bestDistance;
+    line["gameSeconds"] = summary.gameSeconds;
+    line["wallSeconds"] = summary.wallSeconds;
+    line["gameSecondsPerWallSecond"] = summary.GameSecondsPerWallSecond();
+    return line.dump();
+  }
+  return fmt::format(
+      "summary: {} attempts, {} landed, {} crashed, {} timed out; distance mean {:.2f} m, best {:.2f} m; "
+      "{:.1f} game s in {:.2f} wall s = {:.0f} game s per wall s",
+      summary.attempts, summary.landed, summary.crashed, summary.timedOut, summary.meanDistance, summary.bestDistance,
+      summary.gameSeconds, summary.wallSeconds, summary.GameSecondsPerWallSecond());
+}
+
+int SimulatorApp::Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  const SimulatorOptions options = SimulatorOptions::Parse(arguments);
+  if (!options.error.empty()) {
+    err << "pedalwing-sim: " << options.error << " (see --help)\n";
+    return EXIT_BAD_ARGUMENTS;
+  }
+  if (options.showHelp) {
+    out << SimulatorOptions::Usage();
+    return 0;
+  }
+  // The engine's own messages stay off the results; warnings and errors still reach stderr.
+  engine::Log::SetMinimumConsoleLevel(engine::LogLevel::Warning);
+  RegisterContentTypes();
+  const fs::path content =
+      options.contentDirectory.empty() ? DefaultContentDirectory() : fs::path(options.contentDirectory);
+  engine::AssetRegistry registry;
+  const engine::LoadResult loaded = registry.LoadDirectory(content);
+  if (!loaded.ok) {
+    for (const std::string& message : loaded.errors) err << message << "\n";
+    err << "pedalwing-sim: the content in " << content.string() << " has errors; not starting\n";
+    return EXIT_BAD_CONTENT;
+  }
+
+  FlightSimulator::Settings settings;
+  settings.seed = options.seed;
+  settings.propeller = options.propeller;
+  settings.chain = options.chain;
+  settings.wings = options.wings;
+  FlightSimulator simulator(registry, settings);
+  if (const std::string problem = simulator.CheckSettings(); !problem.empty()) {
+    err << "pedalwing-sim: " << problem << "\n";
+    return EXIT_BAD_ARGUMENTS;
+  }
+
+  TemporaryFolder temporary;
+  fs::path data = options.dataDirectory;
+  if (data.empty()) {
+    temporary.path = CreateTemporaryDirectory();
+    if (temporary.path.empty()) {
+      err << "pedalwing-sim: no temporary folder for the store could be created\n";
+      return EXIT_BAD_CONTENT;
+    }
+    data = temporary.path;
+  }
+  RunStore store(data);
+
+  RunSummary summary;
+  double distanceSum = 0.0;
+  for (int attempt = 1; attempt <= options.attempts; ++attempt) {
+    const auto begin = Clock::now();
+    const AttemptResult result = simulator.FlyAttempt(attempt);
+    summary.wallSeconds += std::chrono::duration<double>(Clock::now() - begin).count();
+    if (!simulator.Error().empty()) {
+      err << "pedalwing-sim: " << simulator.Error() << "\n";
+      return EXIT_BAD_CONTENT;
+    }
+    out << FormatAttempt(result, options.json) << "\n" << std::flush;
+    ++summary.attempts;
+    summary.landed += result.outcome == AttemptOutcome::Landed;
+    summary.crashed += result.outcome == AttemptOutcome::Crashed;
+    summary.timedOut += result.outcome == AttemptOutcome::TimedOut;
+    distanceSum += result.distance;
+    if (attempt == 1 || result.distance > summary.bestDistance) summary.bestDistance = result.distance;
+    summary.gameSeconds += result.gameSeconds;
+  }
+  summary.meanDistance = distanceSum / summary.attempts;
+  out << FormatSummary(summary, options.json) << "\n";
+  return 0;
+}
+
+}  // namespace pedalwing

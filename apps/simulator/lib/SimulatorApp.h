@@ -1,0 +1,38 @@
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "apps/simulator/lib/FlightSimulator.h"
+
+namespace pedalwing {
+
+// Totals over a run's attempts.
+struct RunSummary {
+  int attempts = 0;
+  int landed = 0;
+  int crashed = 0;
+  int timedOut = 0;
+  double meanDistance = 0.0;  // over every attempt
+  float bestDistance = 0.0f;
+  double gameSeconds = 0.0;
+  double wallSeconds = 0.0;
+  double GameSecondsPerWallSecond() const { return wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0; }
+};
+
+// The simulator's command: parses the arguments, loads the content, opens the store, flies the attempts and
+// prints them. Exit codes: 0 done, 1 content or scene missing, 2 bad arguments.
+class SimulatorApp {
+ public:
+  static constexpr int EXIT_BAD_CONTENT = 1;
+  static constexpr int EXIT_BAD_ARGUMENTS = 2;
+
+  static int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
+  static const char* OutcomeName(AttemptOutcome outcome);
+  static std::string FormatAttempt(const AttemptResult& result, bool json);
+  static std::string FormatSummary(const RunSummary& summary, bool json);
+  static std::string HashText(uint64_t hash);
+};
+
+}  // namespace pedalwing

@@ -1,0 +1,98 @@
+#include "apps/simulator/lib/SimulatorOptions.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <limits>
+
+namespace pedalwing {
+namespace {
+
+// The whole text as a number of type T, nothing left over.
+template <class T>
+bool ParseWhole(const std::string& text, T& value) {
+  const char* end = text.data() + text.size();
+  const auto [stop, status] = std::from_chars(text.data(), end, value);
+  return status == std::errc() && stop == end && !text.empty();
+}
+
+}  // namespace
+
+SimulatorOptions SimulatorOptions::Parse(const std::vector<std::string>& arguments) {
+  SimulatorOptions options;
+  for (size_t i = 0; i < arguments.size() && options.error.empty(); ++i) {
+    const std::string& flag = arguments[i];
+    if (flag == "--help" || flag == "-h") {
+      options.showHelp = true;
+      continue;
+    }
+    if (flag == "--json") {
+      options.json = true;
+      continue;
+    }
+    const bool takesValue = flag == "--attempts" || flag == "--seed" || flag == "--propeller" || flag == "--chain" ||
+                            flag == "--wings" || flag == "--data-dir" || flag == "--content";
+    if (!takesValue) {
+      options.error = fmt::format("unknown option \"{}\"", flag);
+      break;
+    }
+    if (i + 1 >= arguments.size()) {
+      options.error = fmt::format("{} needs a value", flag);
+      break;
+    }
+    const std::string& value = arguments[++i];
+    if (flag == "--attempts") {
+      if (!ParseWhole(value, options.attempts) || options.attempts <= 0)
+        options.error = fmt::format("--attempts takes a whole number above 0, not \"{}\"", value);
+    } else if (flag == "--seed") {
+      if (!ParseWhole(value, options.seed))
+        options.error = fmt::format("--seed takes a whole number from {} to {}, not \"{}\"",
+                                    std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), value);
+    } else if (value.empty()) {
+      options.error = fmt::format("{} needs a value", flag);
+    } else if (flag == "--propeller") {
+      options.propeller = value;
+    } else if (flag == "--chain") {
+      options.chain = value;
+    } else if (flag == "--wings") {
+      options.wings = value;
+    } else if (flag == "--data-dir") {
+      options.dataDirectory = value;
+    } else {
+      options.contentDirectory = value;
+    }
+  }
+  return options;
+}
+
+std::string SimulatorOptions::Usage() {
+  return fmt::format(
+      "Usage: pedalwing-sim [--attempts N] [--seed S] [--propeller ID] [--chain ID] [--wings ID] [--json]\n"
+      "                     [--data-dir DIR] [--content DIR]\n"
+      "\n"
+      "Flies attempts headless on the flight scene with the flight-benchmark autopilot and prints one line per\n"
+      "attempt (attempt, outcome, distance, flight time, pain index, game seconds, trajectory hash), then a\n"
+      "summary (landed count, mean and best distance over all attempts, game seconds per wall second).\n"
+      "\n"
+      "An attempt ends at its landing, after a crash once the rider is up again, or after 5 minutes of game time\n"
+      "(timed out). Each attempt is flown in a fresh flight scene reset on its own seed: attempt k uses seed\n"
+      "S + k - 1, so `--attempts 1 --seed S+k-1` flies attempt k again with the same trajectory hash.\n"
+      "\n"
+      "  --attempts N     attempts to fly, N > 0 (default {})\n"
+      "  --seed S         seed of the first attempt, a 32-bit whole number (default {})\n"
+      "  --propeller ID   fit this propeller, e.g. PropellerT2 (default: the stored choice)\n"
+      "  --chain ID       fit this chain wheel, e.g. ChainT2\n"
+      "  --wings ID       fit these wings, e.g. WingsT2\n"
+      "  --json           one JSON object per line: attempt, outcome, distance, flightTime, painIndex,\n"
+      "                   gameSeconds, trajectoryHash (16 hex digits); the last has \"summary\": true\n"
+      "  --data-dir DIR   keep records and unlocks in the store in DIR (default: a fresh temporary folder,\n"
+      "                   removed at the end, so no player's saves are touched)\n"
+      "  --content DIR    read the content from DIR (default: the content next to the executable, else the\n"
+      "                   source tree's)\n"
+      "  --help           this text\n"
+      "\n"
+      "Exit status: 0 after the summary, 1 when the content cannot be loaded, 2 for bad arguments.\n",
+      DEFAULT_ATTEMPTS, DEFAULT_SEED);
+}
+
+}  // namespace pedalwing

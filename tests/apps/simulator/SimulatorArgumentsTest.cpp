@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/simulator/lib/SimulatorApp.h"
+#include "engine/core/Log.h"
+
+namespace simulator_test {
+namespace {
+
+using pedalwing::SimulatorApp;
+
+struct BadArguments {
+  std::vector<std::string> arguments;
+  std::string message;  // the whole line on stderr
+};
+
+// Every refusal is one line on stderr, nothing on stdout, exit code 2, before anything is flown.
+TEST(SimulatorArgumentsTest, BadArgumentsGiveOneLineAndExitCodeTwo) {
+  const std::vector<BadArguments> cases = {
+      {{"--fly"}, "unknown option \"--fly\" (see --help)"},
+      {{"--attempts=3"}, "unknown option \"--attempts=3\" (see --help)"},
+      {{"--attempts", "0"}, "--attempts takes a whole number above 0, not \"0\" (see --help)"},
+      {{"--attempts", "-4"}, "--attempts takes a whole number above 0, not \"-4\" (see --help)"},
+      {{"--attempts", "3x"}, "--attempts takes a whole number above 0, not \"3x\" (see --help)"},
+      {{"--attempts", "99999999999"}, "--attempts takes a whole number above 0, not \"99999999999\" (see --help)"},
+      {{"--json", "--attempts"}, "--attempts needs a value (see --help)"},
+      {{"--seed", "4294967296"},
+       "--seed takes a whole number from -2147483648 to 2147483647, not \"4294967296\" (see --help)"},
+      {{"--wings", ""}, "--wings needs a value (see --help)"},
+      {{"--propeller", "PropellerT9"},
+       "unknown propeller \"PropellerT9\" (valid: PropellerT1, PropellerT2, PropellerT3, PropellerT4)"},
+      {{"--attempts", "2", "--chain", "WingsT1"},
+       "unknown chain wheel \"WingsT1\" (valid: ChainT1, ChainT2, ChainT3, ChainT4)"},
+      {{"--wings", "wingst2"}, "unknown wings \"wingst2\" (valid: WingsT1, WingsT2, WingsT3, WingsT4)"},
+  };
+  engine::LogCapture log;
+  for (const BadArguments& bad : cases) {
+    SCOPED_TRACE(bad.message);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(SimulatorApp::Run(bad.arguments, out, err), SimulatorApp::EXIT_BAD_ARGUMENTS);
+    EXPECT_EQ(err.str(), "pedalwing-sim: " + bad.message + "\n");
+    EXPECT_EQ(out.str(), "");
+  }
+}
+
+TEST(SimulatorArgumentsTest, HelpDocumentsEveryOption) {
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(SimulatorApp::Run({"--help"}, out, err), 0);
+  EXPECT_EQ(err.str(), "");
+  for (const char* option : {"--attempts N", "--seed S", "--propeller ID", "--chain ID", "--wings ID", "--json",
+                             "--data-dir DIR", "--content DIR", "--help", "trajectoryHash", "\"summary\": true"})
+    EXPECT_NE(out.str().find(option), std::string::npos) << option;
+}
+
+}  // namespace
+}  // namespace simulator_test

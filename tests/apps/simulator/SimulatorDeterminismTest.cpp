@@ -1,0 +1,140 @@
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "apps/simulator/lib/FlightSimulator.h"
+#include "apps/simulator/lib/SimulatorApp.h"
+#include "engine/anim/AnimationTypes.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/reflect/AssetRegistry.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/services/AnalyticsService.h"
+#include "engine/store/PlayerStore.h"
+#include "game/core/ContentTypes.h"
+#include "tests/support/TempDirectory.h"
+
+namespace simulator_test {
+namespace {
+
+using pedalwing::AttemptResult;
+using pedalwing::FlightSimulator;
+
+std::filesystem::path ContentDirectory() {
+  if (const char* source = std::getenv("PEDALWING_SOURCE_DIR")) return std::filesystem::path(source) / "content";
+  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content";
+}
+
+// The simulator's attempts in this process, on the shipped content and a throw-away store.
+class SimulatorDeterminismTest : public ::testing::Test {
+ protected:
+  static constexpr int32_t SEED = 3;
+  // Long enough for the run-up, the lift-off and the first seconds of flight.
+  static constexpr float SHORT_ATTEMPT_SECONDS = 8.0f;
+
+  void SetUp() override {
+    engine::PlayerStore::Open(store.Path());
+    engine::AnalyticsService::SetShared(std::make_shared<engine::AnalyticsService>(store.Path()));
+    engine::RegisterRenderTypes();
+    engine::RegisterAnimationTypes();
+    game::RegisterContentTypes();
+    const engine::LoadResult loaded = registry.LoadDirectory(ContentDirectory());
+    ASSERT_TRUE(loaded.ok) << (loaded.errors.empty() ? std::string() : loaded.errors.front());
+  }
+  void TearDown() override {
+    engine::AnalyticsService::SetShared(nullptr);
+    engine::PlayerStore::Close();
+    engine::PhysicsLayers::Reset();
+    engine::MainThreadQueue::Discard();
+  }
+
+  FlightSimulator Simulator(int32_t seed, float attemptSeconds) const {
+    FlightSimulator::Settings settings;
+    settings.seed = seed;
+    settings.attemptSeconds = attemptSeconds;
+    return FlightSimulator(registry, settings);
+  }
+
+  engine::LogCapture log;
+  testing_support::TempDirectory store;
+  engine::AssetRegistry registry;
+};
+
+// The executable's --json lines, one object each; the exit code in code, whatever else it printed in other.
+std::vector<nlohmann::json> RunExecutable(const std::string& arguments, int& code, std::string& other) {
+  const std::string command = std::string(PEDALWING_SIM_EXECUTABLE) + " --json " + arguments + " 2>&1";
+  std::vector<nlohmann::json> lines;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) {
+    code = -1;
+    return lines;
+  }
+  std::string text;
+  char buffer[4096];
+  while (const size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, read);
+  code = pclose(pipe);
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = text.find('\n', start);
+    const std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.front() == '{') {
+      lines.push_back(nlohmann::json::parse(line, nullptr, false));
+    } else {
+      other += line + "\n";
+    }
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+TEST_F(SimulatorDeterminismTest, AnAttemptFliesTheSameAfterOthersAsAloneOnItsSeed) {
+  FlightSimulator inOrder = Simulator(SEED, SHORT_ATTEMPT_SECONDS);
+  const AttemptResult first = inOrder.FlyAttempt(1);
+  const AttemptResult second = inOrder.FlyAttempt(2);
+  ASSERT_EQ(inOrder.Error(), "");
+  EXPECT_EQ(second.seed, SEED + 1);
+
+  // The second attempt alone, on the seed it used, after an unrelated one in the same process.
+  FlightSimulator alone = Simulator(SEED + 1, SHORT_ATTEMPT_SECONDS);
+  const AttemptResult unrelated = Simulator(SEED + 7, SHORT_ATTEMPT_SECONDS).FlyAttempt(1);
+  const AttemptResult again = alone.FlyAttempt(1);
+  EXPECT_EQ(again.trajectoryHash, second.trajectoryHash);
+  EXPECT_EQ(again.distance, second.distance);
+  EXPECT_EQ(again.gameSeconds, second.gameSeconds);
+  // Seeds make different rides, so equal hashes mean equal trajectories rather than an empty hash.
+  EXPECT_NE(first.trajectoryHash, second.trajectoryHash);
+  EXPECT_NE(unrelated.trajectoryHash, second.trajectoryHash);
+}
+
+TEST_F(SimulatorDeterminismTest, AttemptsInOneProcessMatchOneProcessPerAttempt) {
+  int code = 0;
+  std::string other;
+  const std::vector<nlohmann::json> together =
+      RunExecutable(fmt::format("--attempts 2 --seed {}", SEED), code, other);
+  ASSERT_EQ(code, 0) << other;
+  ASSERT_EQ(together.size(), 3u);
+  EXPECT_TRUE(together[2].value("summary", false));
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    const std::vector<nlohmann::json> alone =
+        RunExecutable(fmt::format("--attempts 1 --seed {}", FlightSimulator::AttemptSeed(SEED, attempt)), code, other);
+    ASSERT_EQ(code, 0) << other;
+    ASSERT_EQ(alone.size(), 2u);
+    const nlohmann::json& expected = together[static_cast<size_t>(attempt - 1)];
+    EXPECT_EQ(alone[0]["trajectoryHash"], expected["trajectoryHash"]);
+    EXPECT_EQ(alone[0]["outcome"], expected["outcome"]);
+    EXPECT_EQ(alone[0]["distance"], expected["distance"]);
+  }
+  EXPECT_NE(together[0]["trajectoryHash"], together[1]["trajectoryHash"]);
+}
+
+}  // namespace
+}  // namespace simulator_test
