@@ -7,12 +7,13 @@
 namespace engine {
 
 // A single-channel image that glyph bitmaps are packed into, shelf by shelf. It doubles in height when
-// full (up to MAX_SIZE), so uvs are handed out in texels and turned into fractions at draw time.
+// full, so uvs are handed out in texels and turned into fractions at draw time. At most 2048 × 2048: the
+// largest texture every OpenGL ES 3.0 device must take.
 class GlyphAtlas {
  public:
-  static constexpr int WIDTH = 1024;
-  static constexpr int INITIAL_HEIGHT = 512;
-  static constexpr int MAX_HEIGHT = 4096;
+  static constexpr int WIDTH = 2048;
+  static constexpr int INITIAL_HEIGHT = 256;
+  static constexpr int MAX_HEIGHT = 2048;
   static constexpr int PADDING = 1;
 
   GlyphAtlas();

@@ -56,6 +56,17 @@ UiRect SpriteAtlas::Find(const Sprite& sprite) {
   for (int row = 0; row < h; ++row)
     std::memcpy(&pixels[(static_cast<size_t>(y + row) * WIDTH + x) * 4], &source[static_cast<size_t>(row) * w * 4],
                 static_cast<size_t>(w) * 4);
+  // The edge texels repeat once into the gap around the sprite, so filtering at its edge never blends in a
+  // neighbour or the empty gap (an opaque sliced panel would get a faint outline).
+  auto texel = [&](int tx, int ty) { return &pixels[(static_cast<size_t>(ty) * WIDTH + tx) * 4]; };
+  for (int row = y; row < y + h; ++row) {
+    if (x > 0) std::memcpy(texel(x - 1, row), texel(x, row), 4);
+    if (x + w < WIDTH) std::memcpy(texel(x + w, row), texel(x + w - 1, row), 4);
+  }
+  const int left = std::max(x - 1, 0);
+  const size_t rowBytes = static_cast<size_t>(std::min(x + w + 1, WIDTH) - left) * 4;
+  if (y > 0) std::memcpy(texel(left, y - 1), texel(left, y), rowBytes);
+  if (y + h < height) std::memcpy(texel(left, y + h), texel(left, y + h - 1), rowBytes);
   const UiRect texels{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
   entries[sprite.InstanceId()] = Entry{sprite.Version(), texels};
   ++version;

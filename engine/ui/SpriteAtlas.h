@@ -10,12 +10,13 @@ namespace engine {
 class Sprite;
 
 // One RGBA image holding every sprite the interface draws, so images of different sprites still share a
-// draw. Sprites are packed on first use (and again after they change); texel rects are handed out.
+// draw. Sprites are packed on first use (and again after they change); texel rects are handed out. Like the
+// glyph atlas it stays within 2048 × 2048, the largest texture every OpenGL ES 3.0 device must take.
 class SpriteAtlas {
  public:
-  static constexpr int WIDTH = 1024;
+  static constexpr int WIDTH = 2048;
   static constexpr int INITIAL_HEIGHT = 256;
-  static constexpr int MAX_HEIGHT = 4096;
+  static constexpr int MAX_HEIGHT = 2048;
   static constexpr int PADDING = 2;
 
   SpriteAtlas();

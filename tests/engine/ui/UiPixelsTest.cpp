@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
@@ -70,6 +71,14 @@ TEST_F(UiPixels, ImagesAndTextLandWhereTheirRectsSay) {
   quarter.fillAmount = 0.25f;
   auto& faded = AddRect(canvas, "HalfWhite", {360, 30, 40, 40}).AddComponent<Image>();
   faded.color = Color(1, 1, 1, 0.5f);
+  // An opaque 8 × 8 sprite stretched eight times: its outermost pixels sample right at the sprite's edge.
+  Sprite square;
+  square.width = square.height = 8;
+  square.shapes.push_back(SpriteShape{SpriteShapeKind::Rect, Vector2(4.0f), Vector2(8.0f)});
+  square.Rasterise();
+  auto& stretched = AddRect(canvas, "Stretched", {420, 30, 64, 64}).AddComponent<Image>();
+  stretched.sprite = &square;
+  stretched.color = Color(1, 1, 0, 1);
   auto& label = AddRect(canvas, "Label", {20, 200, 400, 60}).AddComponent<Text>();
   label.text = "Žluťoučký kůň";
   label.fontSize = 40;
@@ -96,6 +105,12 @@ TEST_F(UiPixels, ImagesAndTextLandWhereTheirRectsSay) {
   EXPECT_NEAR(blend.r, 128, 3);
   EXPECT_NEAR(blend.b, (255 + 51) / 2, 3);
 
+  // The stretched sprite is solid up to its edges: no seam from the atlas's filtering.
+  for (auto [x, y] : {std::pair{420, 60}, {483, 60}, {450, 30}, {450, 93}}) {
+    const Pixel p = At(x, y);
+    EXPECT_TRUE(p.r == 255 && p.g == 255 && p.b == 0) << x << "," << y << ": " << p.r << " " << p.g << " " << p.b;
+  }
+
   // Text: bright pixels inside its rect, in its first line's band, and none just outside the rect.
   int lit = 0;
   for (int y = 200; y < 260; ++y)
@@ -106,7 +121,7 @@ TEST_F(UiPixels, ImagesAndTextLandWhereTheirRectsSay) {
   EXPECT_EQ(outside, 0);
   // One draw for the whole interface.
   EXPECT_EQ(ui->Stats().drawCalls, 1);
-  EXPECT_EQ(ui->Stats().graphics, 5);
+  EXPECT_EQ(ui->Stats().graphics, 6);
 }
 
 TEST_F(UiPixels, TheTestScreenDrawsFromItsPrefab) {
@@ -123,6 +138,7 @@ TEST_F(UiPixels, TheTestScreenDrawsFromItsPrefab) {
   const Pixel inside = At(120, 80);
   EXPECT_NEAR(inside.r, static_cast<int>(0.15f * 255 * 0.9f), 3);  // over a background with no red
   EXPECT_TRUE(IsBackground(At(20, 20)));
+
   // The energy fill reaches 60 % of the bar's inner width.
   const UiRect bar{640 - 20 - 180 + 3, 360 - 20 - 24 + 3, 174, 18};
   EXPECT_GT(At(static_cast<int>(bar.x + 0.55f * bar.width), static_cast<int>(bar.y + 9)).g, 200);
