@@ -6,9 +6,8 @@
 #include <memory>
 #include <thread>
 
+#include "apps/pedalwing/FlightScene.h"
 #include "apps/pedalwing/PhysicsDebugView.h"
-#include "apps/pedalwing/demo/DemoGlider.h"
-#include "apps/pedalwing/demo/TestScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -23,8 +22,6 @@
 namespace pedalwing {
 namespace {
 
-// Scenery layout when no seed is given: the same valley every run.
-constexpr int32_t DEFAULT_SCENE_SEED = 7;
 // Smooth edges suit the flat-shaded look; the quality settings may lower it later.
 constexpr int ANTIALIASING_SAMPLES = 4;
 // A frame longer than this (a debugger stop, a dragged window) counts as this long.
@@ -47,7 +44,7 @@ class Session {
     if (engine::PlayerStore::IsOpen()) engine::PlayerStore::Close();
   }
 
-  bool Start(const std::function<bool()>& loadContent) {
+  bool Start(const std::function<const engine::AssetRegistry*()>& loadContent) {
     engine::Time::SetTargetFrameRate(WindowedGame::TARGET_FRAME_RATE);
     if (options.seed) engine::Random::InitState(*options.seed);
 
@@ -76,15 +73,22 @@ class Session {
       return false;
     }
     ShowLoading(0.1f);
-    if (loadContent && !loadContent()) return false;
-    ShowLoading(0.4f);
+    const engine::AssetRegistry* content = loadContent ? loadContent() : nullptr;
+    if (!content) return false;
+    ShowLoading(0.5f);
     if (!Offscreen()) {
       engine::PlayerStore::Open();
       engine::Device::SetKeepScreenAwake(true);
+    } else {
+      // A screenshot leaves the player's records alone.
+      engine::PlayerStore::Use(std::make_shared<engine::KeyValueStore>());
     }
-    // Until the scene flow exists, the game starts straight in the test scene.
-    TestScene::Build(gameEngine->Scenes().ActiveScene(), options.seed.value_or(DEFAULT_SCENE_SEED),
-                     options.autopilot, [this](float done) { ShowLoading(0.4f + 0.5f * done); });
+    // Until the scene flow exists, the game starts straight in the flight scene.
+    if (!FlightScene::Build(*gameEngine, *content, options.autopilot)) {
+      std::fprintf(stderr, "pedalwing: the flight scene could not be built (see the log above)\n");
+      return false;
+    }
+    ShowLoading(0.9f);
     renderer->UploadMeshes();
     ShowLoading(1.0f);
     lastFrameTime = Now();
@@ -105,6 +109,8 @@ class Session {
       // In the background the world holds still; the window still redraws.
       if (platform->IsPaused()) delta = 0.0;
     }
+    // Offscreen, each frame waits for the terrain the workers are making, so a seeded shot repeats exactly.
+    if (Offscreen()) gameEngine->Tasks().WaitIdle();
     gameEngine->RunFrame(static_cast<float>(delta));
     ++framesRun;
     if (engine::Input::GetKeyDown(engine::Key::F3)) renderer->SetDebugViewEnabled(!renderer->DebugViewEnabled());
@@ -150,7 +156,7 @@ class Session {
 }  // namespace
 
 int WindowedGame::Run(engine::Engine& engine, const WindowedGameOptions& options,
-                      const std::function<bool()>& loadContent) {
+                      const std::function<const engine::AssetRegistry*()>& loadContent) {
   Session session(engine, options);
   if (!session.Start(loadContent)) return 1;
   while (session.Frame()) {

@@ -6,8 +6,9 @@
 #include <string>
 
 namespace engine {
+class AssetRegistry;
 class Engine;
-}
+}  // namespace engine
 
 namespace pedalwing {
 
@@ -31,8 +32,10 @@ class WindowedGame {
   static constexpr int DEFAULT_SCREENSHOT_FRAMES = 60;
 
   // Runs to the end on the engine given; loadContent loads the game's content (behind the loading bar) and
-  // says whether it all loaded. Returns the process exit code (0 fine, 1 could not start or save).
-  static int Run(engine::Engine& engine, const WindowedGameOptions& options, const std::function<bool()>& loadContent);
+  // returns it, or null when it did not all load. Returns the process exit code (0 fine, 1 could not start or
+  // save).
+  static int Run(engine::Engine& engine, const WindowedGameOptions& options,
+                 const std::function<const engine::AssetRegistry*()>& loadContent);
 };
 
 }  // namespace pedalwing

@@ -6,12 +6,16 @@
 #include <vector>
 
 #include "apps/pedalwing/CommandLine.h"
+#include "apps/pedalwing/FlightScene.h"
 #include "apps/pedalwing/WindowedGame.h"
 #include "engine/anim/AnimationTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/store/PlayerStore.h"
+#include "game/bicycle/FlightSceneBuilder.h"
 #include "game/core/ContentTypes.h"
 
 namespace {
@@ -59,7 +63,8 @@ int RunHeadless(engine::Engine& engine, int frames) {
   const float frameSeconds = 1.0f / 30.0f;
   const int count = frames > 0 ? frames : 90;
   engine::Log::Message("Running the headless frame loop for " + std::to_string(count) + " frames");
-  engine.RunFrames(count, frameSeconds);
+  // Each frame first applies the terrain the workers made, so a seeded run repeats exactly.
+  game::FlightSceneBuilder::RunFrames(engine, count, frameSeconds);
   std::printf("headless: %d frames, %.2f s of game time, %llu physics steps\n", count, engine::Time::GameTime(),
               static_cast<unsigned long long>(engine::Time::FixedStepCount()));
   return 0;
@@ -85,12 +90,12 @@ int main(int argc, char** argv) {
   engine::Engine engine;
   engine::AssetRegistry assets;
   // The game never runs on half its content: a bad file stops it here, saying why.
-  const auto loadContent = [&]() {
+  const auto loadContent = [&]() -> const engine::AssetRegistry* {
     const engine::LoadResult loaded = assets.LoadDirectory(content);
-    if (loaded.ok) return true;
+    if (loaded.ok) return &assets;
     PrintErrors(loaded);
     std::fprintf(stderr, "pedalwing: the content in %s has errors; not starting\n", content.string().c_str());
-    return false;
+    return nullptr;
   };
   if (!options.headless) {
     pedalwing::WindowedGameOptions windowed;
@@ -102,5 +107,12 @@ int main(int argc, char** argv) {
     return pedalwing::WindowedGame::Run(engine, windowed, loadContent);
   }
   if (!loadContent()) return 1;
+  if (options.seed) engine::Random::InitState(*options.seed);
+  // Headless runs keep to memory: they never touch the player's records.
+  engine::PlayerStore::Use(std::make_shared<engine::KeyValueStore>());
+  if (!pedalwing::FlightScene::Build(engine, assets, options.autopilot)) {
+    std::fprintf(stderr, "pedalwing: the flight scene could not be built (see the log above)\n");
+    return 1;
+  }
   return RunHeadless(engine, options.frames);
 }

@@ -34,6 +34,8 @@ void BicycleCamera::Start() {
   if (Bicycle* resetSource = bike.Get()) {
     resetToken = resetSource->onBikeReset.Subscribe([this] { OnBikeReset(); });
     subscribed = true;
+    // The bicycle may have made its first reset before this started: frame it where it stands now.
+    OnBikeReset();
   }
 }
 

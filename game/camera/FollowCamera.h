@@ -20,7 +20,7 @@ class FollowCamera : public engine::Behaviour {
  public:
   engine::Ref<engine::SceneObject> followTarget;
   // Where the camera stands relative to the target, world axes.
-  engine::Vector3 followOffset{4.0f, 2.0f, -16.0f};
+  engine::Vector3 followOffset{3.5f, 2.0f, -14.0f};
   // Seconds to close about two thirds of a gap, per world axis; 0 follows rigidly.
   engine::Vector3 damping{0.3f, 0.3f, 0.5f};
   // Seconds of the target's velocity the camera reaches ahead, per axis (0 on z: the bicycle never moves

@@ -1,5 +1,5 @@
 // Checks that a screenshot the game wrote is a real picture: the expected size, not blank, not one flat
-// colour, with a lit scene in it (dark sky above, brighter ground, warm or bright details).
+// colour, with a lit scene in it (a sky above that reads apart from the ground below, and details).
 //   pedalwing_screenshot_check FILE.png WIDTH HEIGHT
 #include <cmath>
 #include <cstdio>
@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "engine/render/ImageFile.h"
+
+namespace {
+// Mean brightness (0..765) by which the top quarter of the picture must differ from the bottom quarter.
+constexpr double MIN_SKY_GROUND_CONTRAST = 12.0;
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4) {
@@ -53,7 +58,9 @@ int main(int argc, char** argv) {
   if (black > pixels / 2) fail("more than half of it is black");
   if (colours.size() < 64) fail("only " + std::to_string(colours.size()) + " colours: no scene was drawn");
   if (spread < 8.0) fail("its brightness hardly varies: a flat picture");
-  if (pixels && bottomSum / quarter <= topSum / quarter) fail("the ground is not brighter than the night sky above it");
+  // Whatever the palette, sky and ground are told apart by brightness.
+  if (pixels && std::fabs(bottomSum / quarter - topSum / quarter) < MIN_SKY_GROUND_CONTRAST)
+    fail("the top and the bottom of the picture are as bright as each other: no sky over the ground");
   std::printf("screenshot check: %s: %d x %d, %zu colours, mean brightness %.1f, spread %.1f, sky %.1f, ground %.1f%s\n",
               argv[1], width, height, colours.size(), mean, spread, pixels ? topSum / quarter : 0.0,
               pixels ? bottomSum / quarter : 0.0, ok ? "" : " (FAILED)");

@@ -1,0 +1,60 @@
+#include "apps/pedalwing/FlightScene.h"
+
+#include "apps/pedalwing/FlightPilot.h"
+#include "apps/pedalwing/RestartInput.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "game/bicycle/Bicycle.h"
+#include "game/bicycle/FlightSceneBuilder.h"
+
+namespace pedalwing {
+
+using engine::Color;
+using engine::Vector3;
+
+void FlightScene::ApplyPalette() {
+  engine::RenderSettings& settings = engine::RenderSettings::Active();
+  settings = engine::RenderSettings();
+  settings.ambientSkyColor = Color(0.42f, 0.42f, 0.58f, 1.0f);
+  settings.ambientGroundColor = Color(0.22f, 0.17f, 0.17f, 1.0f);
+  settings.sky.zenithColor = Color(0.13f, 0.15f, 0.36f, 1.0f);
+  settings.sky.horizonColor = Color(0.93f, 0.56f, 0.38f, 1.0f);
+  settings.sky.groundColor = Color(0.30f, 0.22f, 0.26f, 1.0f);
+  settings.sky.discSize = 4.5f;
+  settings.sky.discColor = Color(1.0f, 0.86f, 0.62f, 1.0f);
+  settings.sky.discGlow = 0.6f;
+  settings.sky.starDensity = 0.012f;
+  settings.sky.starBrightness = 0.5f;
+  settings.fog.enabled = true;
+  settings.fog.color = Color(0.70f, 0.50f, 0.46f, 1.0f);
+  settings.fog.density = 0.004f;
+  settings.fog.startDistance = 60.0f;
+  settings.fog.maxOpacity = 0.85f;
+  settings.shadows.distance = 45.0f;
+}
+
+game::Bicycle* FlightScene::Build(engine::Engine& engine, const engine::AssetRegistry& registry, bool autopilot) {
+  ApplyPalette();
+  engine::Scene& scene = engine.Scenes().ActiveScene();
+  // The low sun: down the valley and beyond the riding line, in the picture's upper right, so long shadows
+  // fall towards the camera and back up the slope.
+  engine::SceneObject& sun = scene.CreateObject("Sunlight");
+  sun.GetTransform().SetForward(glm::normalize(Vector3(-0.62f, -0.28f, -0.73f)));
+  auto& light = sun.AddComponent<engine::Light>();
+  light.color = Color(1.0f, 0.80f, 0.60f, 1.0f);
+  light.intensity = 1.1f;
+  light.shadows = engine::LightShadows::Soft;
+  light.shadowStrength = 0.8f;
+
+  game::Bicycle* bike = game::FlightSceneBuilder::Build(engine, registry);
+  if (!bike) return nullptr;
+  engine::SceneObject& controls = scene.CreateObject("Desktop Controls");
+  controls.AddComponent<RestartInput>();
+  if (autopilot) controls.AddComponent<FlightPilot>();
+  return bike;
+}
+
+}  // namespace pedalwing

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace engine {
+class AssetRegistry;
+class Engine;
+}  // namespace engine
+
+namespace game {
+class Bicycle;
+}
+
+namespace pedalwing {
+
+// The flight scene as the app plays it: the simulation FlightSceneBuilder puts together (world, bicycle,
+// follow camera with its fades), lit by a low evening sun under a dusk sky with haze down the valley, with the
+// desktop restart and, when asked, the autopilot riding.
+class FlightScene {
+ public:
+  // Null (with the reason logged) when the content lacks something the scene needs. The store must be open.
+  static game::Bicycle* Build(engine::Engine& engine, const engine::AssetRegistry& registry, bool autopilot);
+  // The scene-wide ambient light, sky and fog of the dusk palette.
+  static void ApplyPalette();
+};
+
+}  // namespace pedalwing
