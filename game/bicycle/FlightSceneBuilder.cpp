@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
@@ -19,11 +20,17 @@
 #include "game/camera/FollowCamera.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/SO_ComponentUnlockingData.h"
+#include "game/rider/BicycleRider.h"
+#include "game/rider/CrashDamageManager.h"
 #include "game/world/SO_EnvironmentPrefabs.h"
 #include "game/world/SO_LevelData.h"
 
 namespace game {
 namespace {
+
+// Where the rider goes when it gets up after a crash: a root of its own, so it stays off the tumbling bicycle.
+constexpr const char* GET_UP_CONTAINER_NAME = "RiderGetUpContainer";
+constexpr const char* CRASH_DAMAGE_MANAGER_NAME = "CrashDamageManager";
 
 template <class T>
 T* Require(const engine::AssetRegistry& registry, const char* path, bool& missing) {
@@ -54,6 +61,7 @@ Bicycle* FlightSceneBuilder::Build(engine::Engine& engine, const engine::AssetRe
   if (missing) return nullptr;
 
   if (!engine.GetSystem<engine::PhysicsSystem>()) engine.AddSystem<engine::PhysicsSystem>();
+  if (!engine.GetSystem<engine::AnimationSystem>()) engine.AddSystem<engine::AnimationSystem>();
   engine::Scene& scene = engine.Scenes().ActiveScene();
   if (!DataManager::Instance()) {
     // Fields first, then the object woken, as a scene file sets it up.
@@ -66,6 +74,7 @@ Bicycle* FlightSceneBuilder::Build(engine::Engine& engine, const engine::AssetRe
     data.ComponentUnlockingData = unlocking;
     object.SetActive(true);
   }
+  if (!CrashDamageManager::Instance()) scene.CreateObject(CRASH_DAMAGE_MANAGER_NAME).AddComponent<CrashDamageManager>();
   if (worldPrefab) engine::Instantiate(*worldPrefab);
   engine::SceneObject* bicycleObject = engine::Instantiate(*bicyclePrefab);
   Bicycle* bicycle = bicycleObject ? bicycleObject->GetComponent<Bicycle>() : nullptr;
@@ -73,6 +82,8 @@ Bicycle* FlightSceneBuilder::Build(engine::Engine& engine, const engine::AssetRe
     engine::Log::Error(fmt::format("FlightSceneBuilder: \"{}\" has no Bicycle", BICYCLE_PREFAB));
     return nullptr;
   }
+  if (BicycleRider* rider = bicycle->Rider(); rider && !rider->getUpContainer)
+    rider->getUpContainer = &scene.CreateObject(GET_UP_CONTAINER_NAME);
   if (!BuildCameras(registry, *bicycle)) return nullptr;
   // The first frame starts the bicycle, whose reset orders the ground; the second lays it down.
   RunFrames(engine, 2, engine::Time::FIXED_DELTA_TIME);

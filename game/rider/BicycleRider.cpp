@@ -31,13 +31,31 @@ namespace {
 
 float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
-// Components of type T on the object and its active descendants, less those on objects that carry a
-// DetachableCharacterPart: the loose parts have their own bodies and colliders.
+// Whether the object and every object between it and root are set active. Activation reaches children
+// after their parent's Awake, so activeInHierarchy cannot tell yet.
+bool ActiveBelow(const engine::SceneObject& object, const engine::SceneObject& root) {
+  for (const engine::SceneObject* at = &object; at && at != &root; at = at->Parent())
+    if (!at->ActiveSelf()) return false;
+  return true;
+}
+
+// Components of type T on the object and its active descendants.
+template <class T>
+std::vector<engine::Ref<T>> CollectActive(const engine::SceneObject& root) {
+  std::vector<engine::Ref<T>> found;
+  for (T* component : root.GetComponentsInChildren<T>(true))
+    if (ActiveBelow(component->GetSceneObject(), root)) found.emplace_back(component);
+  return found;
+}
+
+// The same, less those on objects that carry a DetachableCharacterPart: the loose parts have their own
+// bodies and colliders.
 template <class T>
 std::vector<engine::Ref<T>> CollectWithoutLooseParts(const engine::SceneObject& root) {
-  std::vector<engine::Ref<T>> found;
-  for (T* component : root.GetComponentsInChildren<T>())
-    if (!component->GetSceneObject().template GetComponent<DetachableCharacterPart>()) found.emplace_back(component);
+  std::vector<engine::Ref<T>> found = CollectActive<T>(root);
+  std::erase_if(found, [](const engine::Ref<T>& component) {
+    return component->GetSceneObject().template GetComponent<DetachableCharacterPart>() != nullptr;
+  });
   return found;
 }
 
@@ -75,9 +93,8 @@ void BicycleRider::Awake() {
 
   ragdollBodies = CollectWithoutLooseParts<engine::RigidBody>(own);
   ragdollColliders = CollectWithoutLooseParts<engine::Collider>(own);
-  for (engine::LimbSolver* solver : own.GetComponentsInChildren<engine::LimbSolver>()) IKControllers.emplace_back(solver);
-  for (DetachableCharacterPart* part : own.GetComponentsInChildren<DetachableCharacterPart>())
-    detachableParts.emplace_back(part);
+  IKControllers = CollectActive<engine::LimbSolver>(own);
+  detachableParts = CollectActive<DetachableCharacterPart>(own);
 
   for (const engine::Ref<engine::RigidBody>& body : ragdollBodies)
     body->GetSceneObject().AddComponent<BoneTrasformMemory>();

@@ -33,6 +33,9 @@ class DetachableCharacterPart;
 // bicycle reset puts it back on the saddle.
 class BicycleRider : public engine::Behaviour {
  public:
+  // The ragdoll's physics layer.
+  static constexpr int RIDER_LAYER = 12;
+  static constexpr const char* RIDER_LAYER_NAME = "Rider";
   static constexpr float sleepyRagdollDistanceTreshold = 0.1f;
   static constexpr float standingSpeedTreshold = 0.5f;
   // Consecutive settled physics steps before the ragdoll gets up.

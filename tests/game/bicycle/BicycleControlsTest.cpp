@@ -1,5 +1,7 @@
+#include "engine/anim/AnimationClipAsset.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputState.h"
+#include "game/rider/BicycleRider.h"
 #include "tests/game/bicycle/FlightFixture.h"
 
 namespace bicycle_test {
@@ -112,7 +114,11 @@ TEST_F(BicycleControlsTest, KeyboardAndControllerRideLikeTheScreenButtons) {
 
   // Engaging the propeller: once per attempt.
   int engaged = 0;
-  bike->onPropellerLockedIn.Subscribe([&] { ++engaged; });
+  float engagedAt = 0.0f;
+  bike->onPropellerLockedIn.Subscribe([&] {
+    ++engaged;
+    engagedAt = engine::Time::GameTime();
+  });
   input.SetKey(Key::Enter, true);
   InputFrame();
   input.SetKey(Key::Enter, false);
@@ -121,7 +127,12 @@ TEST_F(BicycleControlsTest, KeyboardAndControllerRideLikeTheScreenButtons) {
   InputFrame();
   EXPECT_EQ(engaged, 1);
   EXPECT_TRUE(bike->PropellerLockedIn);
-  EXPECT_EQ(bike->PropulsionMode(), game::Enums::PropulsionMode::Propeller);
+  // The rider's lever pull switches the propulsion half-way through its clip, not at once.
+  EXPECT_EQ(bike->PropulsionMode(), game::Enums::PropulsionMode::BikeWheel);
+  ASSERT_NE(bike->Rider(), nullptr);
+  const float half = bike->Rider()->pullLeverClip->Length() / 2.0f;
+  EXPECT_TRUE(RunUntil([&] { return bike->PropulsionMode() == game::Enums::PropulsionMode::Propeller; }, half + 0.5f));
+  EXPECT_GE(engine::Time::GameTime() - engagedAt, half - FRAME);
 }
 
 }  // namespace

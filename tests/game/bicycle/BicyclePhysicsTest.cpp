@@ -25,11 +25,21 @@ class BicyclePhysicsTest : public FlightFixture {
   }
   // Gliding high above the ground in propeller mode.
   void Fly(float speed) {
+    auto place = [&] {
+      bike->GetTransform().SetPositionAndRotation(Vector3(bike->GetTransform().Position().x, 200.0f, 50.0f),
+                                                  engine::Rotation::Identity());
+      body->SetVelocity(Vector3(speed, 0.0f, 0.0f));
+      body->SetAngularVelocity(Vector3(0.0f));
+    };
+    // Aloft before engaging: a front wheel touching down once the propeller is engaged is a crash.
+    place();
     bike->TogglePropulsionMode(false);
-    bike->GetTransform().SetPositionAndRotation(Vector3(bike->GetTransform().Position().x, 200.0f, 50.0f),
-                                                engine::Rotation::Identity());
-    body->SetVelocity(Vector3(speed, 0.0f, 0.0f));
-    body->SetAngularVelocity(Vector3(0.0f));
+    // The rider's lever pull switches the propulsion half-way through its clip.
+    for (int step = 0; bike->PropulsionMode() != game::Enums::PropulsionMode::Propeller; ++step) {
+      ASSERT_LT(step, 100) << "the lever pull never switched to the propeller";
+      Steps(1);
+    }
+    place();
     // The wheels notice at their next step, the flight model one step after that.
     Steps(3);
     ASSERT_TRUE(bike->IsInAir());
