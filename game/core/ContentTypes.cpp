@@ -1,11 +1,13 @@
 #include "game/core/ContentTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/UiTypes.h"
 #include "game/bicycle/BicycleTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/rider/RiderTypes.h"
 #include "game/ui/common/LocalizedText.h"
+#include "game/ui/gameplay/GameplayUiTypes.h"
 #include "game/world/WorldTypes.h"
 
 namespace game {
@@ -17,6 +19,9 @@ void RegisterContentTypes() {
   RegisterRiderTypes();
   RegisterCameraTypes();
   engine::TypeRegistry::Register<LocalizedText>("LocalizedText");
+  // The interface widgets the screens are built from, and the flight screen's own components.
+  engine::RegisterUiTypes();
+  RegisterGameplayUiTypes();
 }
 
 }  // namespace game

@@ -1,0 +1,39 @@
+#include "game/ui/gameplay/GameplayUiTypes.h"
+
+#include "engine/reflect/TypeRegistry.h"
+#include "game/ui/gameplay/BenchmarkCanvas.h"
+#include "game/ui/gameplay/EnergyController.h"
+#include "game/ui/gameplay/GameplayCanvas.h"
+#include "game/ui/gameplay/GameplayControl.h"
+#include "game/ui/gameplay/HintController.h"
+#include "game/ui/gameplay/LandedScreenController.h"
+#include "game/ui/gameplay/MinimapController.h"
+#include "game/ui/gameplay/PedalController.h"
+#include "game/ui/gameplay/RewardScreenController.h"
+
+namespace game {
+
+void RegisterGameplayUiTypes() {
+  using engine::TypeRegistry;
+  TypeRegistry::RegisterEnum<GameplayAction>("GameplayAction",
+                                             {{"TiltLeft", GameplayAction::TiltLeft},
+                                              {"TiltRight", GameplayAction::TiltRight},
+                                              {"Go", GameplayAction::Go},
+                                              {"MainMenu", GameplayAction::MainMenu},
+                                              {"Restart", GameplayAction::Restart},
+                                              {"ReplayTutorial", GameplayAction::ReplayTutorial},
+                                              {"GameOver", GameplayAction::GameOver},
+                                              {"ToggleAutopilot", GameplayAction::ToggleAutopilot},
+                                              {"ToggleEnergyConservation", GameplayAction::ToggleEnergyConservation}});
+  TypeRegistry::Register<GameplayCanvas>("GameplayCanvas");
+  TypeRegistry::Register<LandedScreenController>("LandedScreenController");
+  TypeRegistry::Register<RewardScreenController>("RewardScreenController");
+  TypeRegistry::Register<EnergyController>("EnergyController");
+  TypeRegistry::Register<HintController>("HintController");
+  TypeRegistry::Register<PedalController>("PedalController");
+  TypeRegistry::Register<MinimapController>("MinimapController");
+  TypeRegistry::Register<GameplayControl>("GameplayControl");
+  TypeRegistry::Register<BenchmarkCanvas>("BenchmarkCanvas");
+}
+
+}  // namespace game

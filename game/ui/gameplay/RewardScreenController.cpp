@@ -1,0 +1,67 @@
+#include "game/ui/gameplay/RewardScreenController.h"
+
+#include <utility>
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/bicycle/SO_BicycleComponent.h"
+#include "game/core/Constants.h"
+#include "game/ui/common/LocalizedText.h"
+
+namespace game {
+
+void RewardScreenController::Reflect(engine::TypeBuilder<RewardScreenController>& type) {
+  type.Field("lightEffect", &RewardScreenController::lightEffect)
+      .Field("propellerIcon", &RewardScreenController::propellerIcon)
+      .Field("wingsIcon", &RewardScreenController::wingsIcon)
+      .Field("chainIcon", &RewardScreenController::chainIcon)
+      .Field("componentName", &RewardScreenController::componentName)
+      .Field("componentNameIcon", &RewardScreenController::componentNameIcon)
+      .Field("claimButton", &RewardScreenController::claimButton);
+}
+
+void RewardScreenController::Update() {
+  if (engine::RectTransform* rays = lightEffect.Get()) {
+    rays->GetTransform().Rotate(engine::Vector3(0.0f, 0.0f, LIGHT_EFFECT_SPEED * engine::Time::DeltaTime()));
+  }
+}
+
+void RewardScreenController::Show(bool state) { GetSceneObject().SetActive(state); }
+
+void RewardScreenController::SetUnlockedComponent(const SO_BicycleComponent* unlockedComponent) {
+  if (!unlockedComponent) return;
+  const std::string& id = unlockedComponent->id;
+  if (LocalizedText* name = componentName.Get()) name->Init(Constants::LOC_KEY_PARTS + id);
+  for (const engine::Ref<engine::SceneObject>* icon : {&propellerIcon, &wingsIcon, &chainIcon}) {
+    if (engine::SceneObject* object = icon->Get()) object->SetActive(false);
+  }
+  const auto show = [this](const engine::Ref<engine::SceneObject>& icon, const char* glyph) {
+    if (engine::SceneObject* object = icon.Get()) object->SetActive(true);
+    if (engine::Text* text = componentNameIcon.Get()) text->SetText(glyph);
+  };
+  // Prefixes in the order the kinds are told apart everywhere else.
+  if (id.starts_with(Constants::TYPE_PROPELLER)) {
+    show(propellerIcon, DIAMETER_GLYPH);
+  } else if (id.starts_with(Constants::TYPE_CHAIN)) {
+    show(chainIcon, DIAMETER_GLYPH);
+  } else if (id.starts_with(Constants::TYPE_WINGS)) {
+    show(wingsIcon, WIDTH_GLYPH);
+  }
+}
+
+void RewardScreenController::SetClaimAction(std::function<void()> onClaim) {
+  engine::Button* button = claimButton.Get();
+  if (!button) return;
+  button->onClick.Clear();
+  const engine::Ref<RewardScreenController> self(this);
+  button->onClick.Subscribe([self, action = std::move(onClaim)] {
+    if (RewardScreenController* screen = self.Get()) screen->Show(false);
+    if (action) action();
+  });
+}
+
+}  // namespace game
