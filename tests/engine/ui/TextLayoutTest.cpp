@@ -124,6 +124,14 @@ TEST(TextLayout, WrapsAtWordsAlignsAndBreaksLongWords) {
     const float pen = aligned.glyphs[0].quad.x - one.glyphs[0].quad.x;
     EXPECT_NEAR(pen, align.expectedLeft, 0.01f) << static_cast<int>(align.horizontal);
   }
+  // Justified: a wrapped line spreads its words to both edges; the paragraph's last line stays left.
+  settings.horizontal = HorizontalAlignment::Justified;
+  const float wide = 2 * word + space + 40.0f;
+  const TextLayout justified = LayOut("hello hello hello", settings, UiRect{0, -100, wide, 100});
+  ASSERT_EQ(justified.lineCount, 2);
+  EXPECT_NEAR(justified.glyphs[9].quad.x - justified.glyphs[5].quad.x, wrapped.glyphs[9].quad.x - wrapped.glyphs[5].quad.x, 0.01f);
+  EXPECT_NEAR(justified.glyphs[5].quad.x - wrapped.glyphs[5].quad.x, 40.0f, 0.01f);  // the one gap takes all the slack
+  EXPECT_NEAR(justified.glyphs[10].quad.x, wrapped.glyphs[10].quad.x, 0.01f);
   settings.horizontal = HorizontalAlignment::Left;
   // Vertical: top hugs the top edge; bottom puts the block's descent on the bottom edge.
   settings.vertical = VerticalAlignment::Bottom;

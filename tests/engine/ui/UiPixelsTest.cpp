@@ -74,7 +74,10 @@ TEST_F(UiPixels, ImagesAndTextLandWhereTheirRectsSay) {
   // An opaque 8 × 8 sprite stretched eight times: its outermost pixels sample right at the sprite's edge.
   Sprite square;
   square.width = square.height = 8;
-  square.shapes.push_back(SpriteShape{SpriteShapeKind::Rect, Vector2(4.0f), Vector2(8.0f)});
+  SpriteShape fill;
+  fill.center = Vector2(4.0f);
+  fill.size = Vector2(8.0f);
+  square.shapes.push_back(fill);
   square.Rasterise();
   auto& stretched = AddRect(canvas, "Stretched", {420, 30, 64, 64}).AddComponent<Image>();
   stretched.sprite = &square;
