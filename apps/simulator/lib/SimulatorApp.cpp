@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -108,7 +109,7 @@ std::string SimulatorApp::FormatAttempt(const AttemptResult& result, bool json) 
     line["trajectoryHash"] = HashText(result.trajectoryHash);
     return line.dump();
   }
-  return fmt::format("attempt {:>3}  {:<9}  distance {:8.2f} m  flight {:6.2f} s  pain {:7.2f}  game {:6.2f} s  "
+  return fmt::format("attempt {:>3}  {:<9}  distance {:8.2f} m  flight {:6.2f} s  pain {:9.2f}  game {:6.2f} s  "
                      "hash {}",
                      result.attempt, OutcomeName(result.outcome), result.distance, result.flightTime, result.painIndex,
                      result.gameSeconds, HashText(result.trajectoryHash));
@@ -193,6 +194,8 @@ int SimulatorApp::Run(const std::vector<std::string>& arguments, std::ostream& o
       return EXIT_BAD_CONTENT;
     }
     out << FormatAttempt(result, options.json) << "\n" << std::flush;
+    // Nobody reads any more (a closed pipe): stop, so that the temporary store is still removed.
+    if (!out) return EXIT_FAILURE;
     ++summary.attempts;
     summary.landed += result.outcome == AttemptOutcome::Landed;
     summary.crashed += result.outcome == AttemptOutcome::Crashed;

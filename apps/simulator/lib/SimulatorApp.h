@@ -21,7 +21,7 @@ struct RunSummary {
 };
 
 // The simulator's command: parses the arguments, loads the content, opens the store, flies the attempts and
-// prints them. Exit codes: 0 done, 1 content or scene missing, 2 bad arguments.
+// prints them. Exit codes: 0 done, 1 content or scene missing (or the output closed), 2 bad arguments.
 class SimulatorApp {
  public:
   static constexpr int EXIT_BAD_CONTENT = 1;

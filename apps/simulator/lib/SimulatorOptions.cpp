@@ -91,7 +91,8 @@ std::string SimulatorOptions::Usage() {
       "                   source tree's)\n"
       "  --help           this text\n"
       "\n"
-      "Exit status: 0 after the summary, 1 when the content cannot be loaded, 2 for bad arguments.\n",
+      "Exit status: 0 after the summary, 1 when the content cannot be loaded (or the output closes), 2 for bad\n"
+      "arguments.\n",
       DEFAULT_ATTEMPTS, DEFAULT_SEED);
 }
 

@@ -1,16 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "apps/simulator/lib/FlightSimulator.h"
 #include "apps/simulator/lib/SimulatorApp.h"
+#include "engine/anim/AnimationTypes.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/AssetRegistry.h"
+#include "engine/render/RenderTypes.h"
+#include "game/core/ContentTypes.h"
 
 namespace simulator_test {
 namespace {
 
 using pedalwing::SimulatorApp;
+
+std::filesystem::path ContentDirectory() {
+  if (const char* source = std::getenv("PEDALWING_SOURCE_DIR")) return std::filesystem::path(source) / "content";
+  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content";
+}
 
 struct BadArguments {
   std::vector<std::string> arguments;
@@ -32,9 +44,6 @@ TEST(SimulatorArgumentsTest, BadArgumentsGiveOneLineAndExitCodeTwo) {
       {{"--wings", ""}, "--wings needs a value (see --help)"},
       {{"--propeller", "PropellerT9"},
        "unknown propeller \"PropellerT9\" (valid: PropellerT1, PropellerT2, PropellerT3, PropellerT4)"},
-      {{"--attempts", "2", "--chain", "WingsT1"},
-       "unknown chain wheel \"WingsT1\" (valid: ChainT1, ChainT2, ChainT3, ChainT4)"},
-      {{"--wings", "wingst2"}, "unknown wings \"wingst2\" (valid: WingsT1, WingsT2, WingsT3, WingsT4)"},
   };
   engine::LogCapture log;
   for (const BadArguments& bad : cases) {
@@ -44,6 +53,34 @@ TEST(SimulatorArgumentsTest, BadArgumentsGiveOneLineAndExitCodeTwo) {
     EXPECT_EQ(SimulatorApp::Run(bad.arguments, out, err), SimulatorApp::EXIT_BAD_ARGUMENTS);
     EXPECT_EQ(err.str(), "pedalwing-sim: " + bad.message + "\n");
     EXPECT_EQ(out.str(), "");
+  }
+}
+
+// Each kind names its own valid ids; checked on one load of the content rather than one per case.
+TEST(SimulatorArgumentsTest, UnknownComponentsNameTheValidIdsOfTheirKind) {
+  engine::LogCapture log;
+  engine::RegisterRenderTypes();
+  engine::RegisterAnimationTypes();
+  game::RegisterContentTypes();
+  engine::AssetRegistry registry;
+  ASSERT_TRUE(registry.LoadDirectory(ContentDirectory()).ok);
+  struct Case {
+    std::string propeller, chain, wings;
+    std::string problem;
+  };
+  const std::vector<Case> cases = {
+      {"", "WingsT1", "", "unknown chain wheel \"WingsT1\" (valid: ChainT1, ChainT2, ChainT3, ChainT4)"},
+      {"", "", "wingst2", "unknown wings \"wingst2\" (valid: WingsT1, WingsT2, WingsT3, WingsT4)"},
+      {"PropellerT4", "ChainT3", "WingsT2", ""},
+      {"", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    pedalwing::FlightSimulator::Settings settings;
+    settings.propeller = c.propeller;
+    settings.chain = c.chain;
+    settings.wings = c.wings;
+    EXPECT_EQ(pedalwing::FlightSimulator(registry, settings).CheckSettings(), c.problem);
   }
 }
 

@@ -120,19 +120,16 @@ TEST_F(SimulatorDeterminismTest, AttemptsInOneProcessMatchOneProcessPerAttempt) 
   const std::vector<nlohmann::json> together =
       RunExecutable(fmt::format("--attempts 2 --seed {}", SEED), code, other);
   ASSERT_EQ(code, 0) << other;
-  ASSERT_EQ(together.size(), 3u);
+  ASSERT_EQ(together.size(), 3u) << other;
   EXPECT_TRUE(together[2].value("summary", false));
-  for (int attempt = 1; attempt <= 2; ++attempt) {
-    SCOPED_TRACE(attempt);
-    const std::vector<nlohmann::json> alone =
-        RunExecutable(fmt::format("--attempts 1 --seed {}", FlightSimulator::AttemptSeed(SEED, attempt)), code, other);
-    ASSERT_EQ(code, 0) << other;
-    ASSERT_EQ(alone.size(), 2u);
-    const nlohmann::json& expected = together[static_cast<size_t>(attempt - 1)];
-    EXPECT_EQ(alone[0]["trajectoryHash"], expected["trajectoryHash"]);
-    EXPECT_EQ(alone[0]["outcome"], expected["outcome"]);
-    EXPECT_EQ(alone[0]["distance"], expected["distance"]);
-  }
+  // The second attempt, which ran after another in the first process, alone in a process of its own.
+  const std::vector<nlohmann::json> alone =
+      RunExecutable(fmt::format("--attempts 1 --seed {}", FlightSimulator::AttemptSeed(SEED, 2)), code, other);
+  ASSERT_EQ(code, 0) << other;
+  ASSERT_EQ(alone.size(), 2u) << other;
+  EXPECT_EQ(alone[0]["attempt"], 1);
+  for (const char* key : {"trajectoryHash", "outcome", "distance", "flightTime", "painIndex", "gameSeconds"})
+    EXPECT_EQ(alone[0][key], together[1][key]) << key;
   EXPECT_NE(together[0]["trajectoryHash"], together[1]["trajectoryHash"]);
 }
 
