@@ -38,6 +38,25 @@ class GameplayCanvasTest : public GameplayFixture {
   bool ButtonShown(const char* name) const { return Object(std::string(PANEL) + "Buttons/" + name).ActiveSelf(); }
 };
 
+TEST(GameplayDistanceFormatTest, DistancesShowTwoDecimalsAndTheirSignAndACrashStrikesThemThrough) {
+  using game::LandedScreenController;
+  struct Case {
+    float distance;
+    const char* landed;
+    const char* crashed;
+    const char* best;
+  } cases[] = {{123.45f, " 123.45m", "<s> 123.45m</s>", "123.45m"},
+               {0.0f, " 0.00m", "<s> 0.00m</s>", "0.00m"},
+               {87.654f, " 87.65m", "<s> 87.65m</s>", "87.65m"},
+               {-3.2f, " -3.20m", "<s> -3.20m</s>", "-3.20m"},
+               {4500.0f, " 4500.00m", "<s> 4500.00m</s>", "4500.00m"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(LandedScreenController::FormatDistance(c.distance), c.landed);
+    EXPECT_EQ(LandedScreenController::FormatCrashedDistance(c.distance), c.crashed);
+    EXPECT_EQ(LandedScreenController::FormatRecordDistance(c.distance), c.best);
+  }
+}
+
 TEST_F(GameplayCanvasTest, TheScreenStartsInFlightWithTheEndScreensHidden) {
   EXPECT_TRUE(InFlightUiShown());
   EXPECT_TRUE(NavigationShown());
