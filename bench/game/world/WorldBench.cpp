@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,6 +39,14 @@ using Clock = std::chrono::steady_clock;
 constexpr float FRAME = 1.0f / 30.0f;
 // The top speed the ride assumes; a flight is rarely faster.
 constexpr float TOP_SPEED = 60.0f;
+
+// The main thread's own CPU time: a frame whose wall time is far above it was waiting (for a lock, or for
+// the machine), not computing.
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 std::filesystem::path SourceDirectory() {
   return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
@@ -96,15 +105,18 @@ class World {
       engine.RunFrame(FRAME);
     }
   }
-  // One frame's main-thread time; the workers' results of this frame are then awaited, as a real frame's
-  // length would.
+  // One frame's main-thread time (and, in lastFrameCpu, the CPU time it used); the workers' results of this
+  // frame are then awaited, as a real frame's length would.
   double TimedFrame() {
+    const double cpuStart = ThreadCpuSeconds();
     const Clock::time_point start = Clock::now();
     engine.RunFrame(FRAME);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    lastFrameCpu = ThreadCpuSeconds() - cpuStart;
     engine.Tasks().WaitIdle();
     return seconds;
   }
+  double lastFrameCpu = 0.0;
 
   std::unique_ptr<engine::Engine> running = std::make_unique<engine::Engine>();
   engine::Engine& engine = *running;
@@ -146,7 +158,8 @@ void BM_ChunkHeightGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_ChunkHeightGrid)->Unit(benchmark::kMillisecond);
 
-// Everything a worker does for one chunk: the grid and the mesh built from it.
+// Everything a worker does for one chunk where the ground is drawn: the grid and the mesh built from it.
+// Headless runs compute the grid alone (BM_ChunkHeightGrid).
 void BM_ChunkWorkerTask(benchmark::State& state) {
   World world;
   if (!world.error.empty()) return state.SkipWithError(world.error.c_str());
@@ -161,8 +174,8 @@ void BM_ChunkWorkerTask(benchmark::State& state) {
 }
 BENCHMARK(BM_ChunkWorkerTask)->Unit(benchmark::kMillisecond);
 
-// The main thread's part of one collision chunk: heights into the data, the mesh to the renderer, the
-// collider's grid, the chunk it replaces destroyed, and the height-field shape built at the next physics flush.
+// The main thread's part of one collision chunk, headless: heights into the data, the collider's grid, the
+// chunk it replaces destroyed, and the height-field shape built at the next physics flush.
 void BM_ChunkApplyOnMainThread(benchmark::State& state) {
   World world;
   if (!world.error.empty()) return state.SkipWithError(world.error.c_str());
@@ -191,18 +204,20 @@ void BM_CellCrossingFrames(benchmark::State& state) {
   World world;
   if (!world.error.empty()) return state.SkipWithError(world.error.c_str());
   world.Reset(0.0f);
-  std::vector<double> crossing, after;
+  std::vector<double> crossing, crossingCpu, after;
   float boundary = 450.0f;
   for (auto _ : state) {
     world.MoveTo(boundary - 51.0f);
     world.Settle();
     world.MoveTo(boundary + 1.0f);
     crossing.push_back(world.TimedFrame());
+    crossingCpu.push_back(world.lastFrameCpu);
     after.push_back(world.TimedFrame());
     state.SetIterationTime(crossing.back());
     boundary += 300.0f;
   }
   Percentiles(state, "crossing_", crossing);
+  Percentiles(state, "crossing_cpu_", crossingCpu);
   Percentiles(state, "next_frame_", after);
 }
 BENCHMARK(BM_CellCrossingFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -213,13 +228,15 @@ void BM_Ride(benchmark::State& state) {
   if (!world.error.empty()) return state.SkipWithError(world.error.c_str());
   const char* override = std::getenv("PEDALWING_BENCH_RIDE_METRES");
   const float length = override ? std::strtof(override, nullptr) : 5000.0f;
-  std::vector<double> frames;
+  std::vector<double> frames, framesCpu;
   for (auto _ : state) {
     world.Reset(0.0f);
     frames.clear();
+    framesCpu.clear();
     for (float x = 0.0f; x < length; x += TOP_SPEED * FRAME) {
       world.MoveTo(x);
       frames.push_back(world.TimedFrame());
+      framesCpu.push_back(world.lastFrameCpu);
     }
     double total = 0.0;
     for (const double f : frames) total += f;
@@ -227,6 +244,7 @@ void BM_Ride(benchmark::State& state) {
   }
   state.counters["frames"] = static_cast<double>(frames.size());
   Percentiles(state, "", frames);
+  Percentiles(state, "cpu_", framesCpu);
 }
 BENCHMARK(BM_Ride)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
