@@ -136,14 +136,27 @@ AttemptResult FlightSimulator::FlyAttempt(int attempt) {
   game::BicycleRider* rider = bike->Rider();
   bool riderUp = false;
   const auto getUpToken = rider ? rider->onRiderGetUp.Subscribe([&riderUp] { riderUp = true; }) : 0;
+  // A landing is measured as the records measure it for the player: at the touchdown itself.
+  game::BicycleRecords* records = bike->Records();
+  bool measured = false;
+  const auto landedToken =
+      records ? records->onAttemptLanded.Subscribe([&](float time, float distance, engine::Vector3, bool,
+                                                         game::SO_BicycleComponent*, bool) {
+        result.distance = distance;
+        result.flightTime = time;
+        measured = true;
+      })
+              : 0;
   const auto ended = [&] { return bike->AttemptEnded() && (bike->Landed() || !rider || riderUp); };
   while (!ended() && elapsed() < settings.attemptSeconds) game::FlightSceneBuilder::RunFrame(engine, frame);
   if (rider) rider->onRiderGetUp.Unsubscribe(getUpToken);
+  if (records) records->onAttemptLanded.Unsubscribe(landedToken);
 
   result.outcome = bike->Landed()    ? AttemptOutcome::Landed
                    : bike->Crashed() ? AttemptOutcome::Crashed
                                      : AttemptOutcome::TimedOut;
-  if (const game::BicycleRecords* records = bike->Records()) {
+  // Crashes and timeouts: how far and how long it had flown when the attempt ended or time ran out.
+  if (records && !measured) {
     result.distance = records->CurrentAttemptDistance();
     result.flightTime = records->CurrentAttemptTime();
   }

@@ -18,7 +18,9 @@
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/services/AnalyticsService.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/store/PlayerStore.h"
+#include "game/core/Constants.h"
 #include "game/core/ContentTypes.h"
 #include "tests/support/TempDirectory.h"
 
@@ -122,11 +124,21 @@ TEST_F(SimulatorDeterminismTest, AttemptsInOneProcessMatchOneProcessPerAttempt) 
   ASSERT_EQ(code, 0) << other;
   ASSERT_EQ(together.size(), 3u) << other;
   EXPECT_TRUE(together[2].value("summary", false));
-  // The second attempt, which ran after another in the first process, alone in a process of its own.
-  const std::vector<nlohmann::json> alone =
-      RunExecutable(fmt::format("--attempts 1 --seed {}", FlightSimulator::AttemptSeed(SEED, 2)), code, other);
+  // The second attempt, which ran after another in the first process, alone in a process of its own, keeping
+  // its records in a store of ours.
+  testing_support::TempDirectory data;
+  const std::vector<nlohmann::json> alone = RunExecutable(
+      fmt::format("--attempts 1 --seed {} --data-dir {}", FlightSimulator::AttemptSeed(SEED, 2), data.Path().string()),
+      code, other);
   ASSERT_EQ(code, 0) << other;
   ASSERT_EQ(alone.size(), 2u) << other;
+  // A landing is the store's best distance; a crash records nothing.
+  const engine::KeyValueStore records(data.Path() / engine::KeyValueStore::DEFAULT_FILE_NAME);
+  if (alone[0]["outcome"] == "landed") {
+    EXPECT_EQ(records.GetFloat(game::Constants::KEY_BEST_DISTANCE), alone[0]["distance"].get<float>());
+  } else {
+    EXPECT_FALSE(records.HasKey(game::Constants::KEY_BEST_DISTANCE));
+  }
   EXPECT_EQ(alone[0]["attempt"], 1);
   for (const char* key : {"trajectoryHash", "outcome", "distance", "flightTime", "painIndex", "gameSeconds"})
     EXPECT_EQ(alone[0][key], together[1][key]) << key;
