@@ -63,12 +63,18 @@ int32_t FlightSimulator::AttemptSeed(int32_t seed, int attempt) {
   return static_cast<int32_t>(static_cast<uint32_t>(seed) + static_cast<uint32_t>(attempt - 1));
 }
 
-std::string FlightSimulator::CheckSettings() const {
-  const char* catalogPath = game::FlightSceneBuilder::COMPONENTS_CATALOG;
-  const auto* catalog = registry.Find<game::SO_BicycleComponentsCatalog>(catalogPath);
-  if (!catalog) return fmt::format("the content has no components catalog \"{}\"", catalogPath);
+std::string FlightSimulator::CheckContent() const {
+  if (!registry.Find<game::SO_BicycleComponentsCatalog>(game::FlightSceneBuilder::COMPONENTS_CATALOG))
+    return fmt::format("the content has no components catalog \"{}\"", game::FlightSceneBuilder::COMPONENTS_CATALOG);
   if (!registry.Find<engine::Prefab>(BENCHMARK_PREFAB))
     return fmt::format("the content has no flight benchmark \"{}\"", BENCHMARK_PREFAB);
+  return {};
+}
+
+std::string FlightSimulator::CheckSettings() const {
+  const auto* catalog =
+      registry.Find<game::SO_BicycleComponentsCatalog>(game::FlightSceneBuilder::COMPONENTS_CATALOG);
+  if (!catalog) return CheckContent();
   for (const auto& [kind, id] : {std::pair{Kind::Propeller, &settings.propeller},
                                  std::pair{Kind::Chain, &settings.chain}, std::pair{Kind::Wings, &settings.wings}}) {
     std::string problem = CheckComponent(*catalog, kind, *id);

@@ -45,6 +45,8 @@ class FlightSimulator {
 
   FlightSimulator(const engine::AssetRegistry& registry, Settings settings);
 
+  // Empty when the content has what the simulator needs (the catalog, the benchmark); otherwise what is missing.
+  std::string CheckContent() const;
   // Empty when every id names a component of its kind in the catalog; otherwise why not, naming the id and the
   // valid ids of that kind.
   std::string CheckSettings() const;

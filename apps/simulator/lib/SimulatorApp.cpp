@@ -166,6 +166,10 @@ int SimulatorApp::Run(const std::vector<std::string>& arguments, std::ostream& o
   settings.chain = options.chain;
   settings.wings = options.wings;
   FlightSimulator simulator(registry, settings);
+  if (const std::string problem = simulator.CheckContent(); !problem.empty()) {
+    err << "pedalwing-sim: " << problem << "\n";
+    return EXIT_BAD_CONTENT;
+  }
   if (const std::string problem = simulator.CheckSettings(); !problem.empty()) {
     err << "pedalwing-sim: " << problem << "\n";
     return EXIT_BAD_ARGUMENTS;
