@@ -6,7 +6,7 @@
 #include <memory>
 #include <thread>
 
-#include "apps/pedalwing/FlightScene.h"
+#include "apps/pedalwing/flight/FlightScene.h"
 #include "apps/pedalwing/PhysicsDebugView.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "apps/pedalwing/CommandLine.h"
-#include "apps/pedalwing/FlightScene.h"
+#include "apps/pedalwing/flight/FlightScene.h"
 #include "apps/pedalwing/WindowedGame.h"
 #include "engine/anim/AnimationTypes.h"
 #include "engine/core/Engine.h"

@@ -1,8 +1,9 @@
-#include "apps/pedalwing/FlightPilot.h"
+#include "apps/pedalwing/flight/FlightPilot.h"
 
 #include <cmath>
 
 #include "engine/core/Mathf.h"
+#include "engine/core/Random.h"
 #include "engine/core/Rotation.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -19,7 +20,16 @@ constexpr float LOOK_AHEAD = 0.25f;
 constexpr float RUN_UP_LEAD = 3.0f;
 }  // namespace
 
-void FlightPilot::Start() { bike = game::Bicycle::Instance(); }
+void FlightPilot::Start() {
+  bike = game::Bicycle::Instance();
+  NewAttempt();
+}
+
+void FlightPilot::NewAttempt() {
+  airborneFrames = 0;
+  endedSeconds = 0.0f;
+  misjudgeLanding = engine::Random::Value() < MISJUDGED_LANDING_CHANCE;
+}
 
 float FlightPilot::Pitch() const {
   const float z = engine::Rotation::EulerAngles(bike->GetTransform().Rotation()).z;
@@ -49,10 +59,7 @@ void FlightPilot::Update() {
     if (endedSeconds >= RESTART_DELAY && !ridden->IsReseting()) ridden->FadeBicycleReset();
     return;
   }
-  if (endedSeconds > 0.0f) {
-    endedSeconds = 0.0f;
-    airborneFrames = 0;
-  }
+  if (endedSeconds > 0.0f) NewAttempt();
   game::BicycleControls& controls = *ridden->Controls();
   const float altitude = ridden->GetAltitude();
   if (!ridden->PropellerLockedIn) {
@@ -72,7 +79,8 @@ void FlightPilot::Update() {
     HoldPitch(CLIMB_PITCH, 2.0f);
   } else {
     controls.SetGoForwardPressed(false);
-    HoldPitch(altitude < FLARE_ALTITUDE ? SlopeAngle() + FLARE_PITCH : GLIDE_PITCH, 2.0f);
+    const float flare = misjudgeLanding ? MISJUDGED_PITCH : FLARE_PITCH;
+    HoldPitch(altitude < FLARE_ALTITUDE ? SlopeAngle() + flare : GLIDE_PITCH, 2.0f);
   }
 }
 

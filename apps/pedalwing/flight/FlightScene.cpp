@@ -1,7 +1,7 @@
-#include "apps/pedalwing/FlightScene.h"
+#include "apps/pedalwing/flight/FlightScene.h"
 
-#include "apps/pedalwing/FlightPilot.h"
-#include "apps/pedalwing/RestartInput.h"
+#include "apps/pedalwing/flight/FlightPilot.h"
+#include "apps/pedalwing/flight/RestartInput.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"

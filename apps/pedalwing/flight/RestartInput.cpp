@@ -1,4 +1,4 @@
-#include "apps/pedalwing/RestartInput.h"
+#include "apps/pedalwing/flight/RestartInput.h"
 
 #include "engine/platform/Input.h"
 #include "game/bicycle/Bicycle.h"
