@@ -16,7 +16,9 @@ namespace {
 
 // Hundredths, truncated toward zero; a runaway value saturates instead of overflowing the conversion.
 std::int64_t LeaderboardScore(float painIndex, float scale) {
-  const double score = std::trunc(static_cast<double>(painIndex) * scale);
+  // The product in single precision, as the game computes everything.
+  const float product = painIndex * scale;
+  const double score = std::trunc(static_cast<double>(product));
   if (std::isnan(score)) return 0;
   constexpr double LIMIT = 9.2e18;  // just inside the int64 range, exactly representable as a double
   if (score >= LIMIT) return static_cast<std::int64_t>(LIMIT);
