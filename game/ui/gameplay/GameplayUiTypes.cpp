@@ -1,6 +1,7 @@
 #include "game/ui/gameplay/GameplayUiTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "game/ui/common/GameServicesScreen.h"
 #include "game/ui/gameplay/BenchmarkCanvas.h"
 #include "game/ui/gameplay/EnergyController.h"
 #include "game/ui/gameplay/GameplayCanvas.h"
@@ -34,6 +35,8 @@ void RegisterGameplayUiTypes() {
   TypeRegistry::Register<MinimapController>("MinimapController");
   TypeRegistry::Register<GameplayControl>("GameplayControl");
   TypeRegistry::Register<BenchmarkCanvas>("BenchmarkCanvas");
+  // The game-services platform's screens, which the flight scene and the shed both reach.
+  TypeRegistry::Register<GameServicesScreen>("GameServicesScreen");
 }
 
 }  // namespace game
