@@ -37,6 +37,7 @@ bool GlyphAtlas::Add(int width, int heightIn, const uint8_t* source, int pitch, 
   shelfX += width + PADDING;
   shelfHeight = std::max(shelfHeight, heightIn);
   ++version;
+  changes.Record(version, outY, heightIn);
   return true;
 }
 

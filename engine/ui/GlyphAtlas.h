@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/ui/AtlasChanges.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -25,6 +26,7 @@ class GlyphAtlas {
   const std::vector<uint8_t>& Pixels() const { return pixels; }
   // Grows on every change, so a renderer knows when to upload again.
   uint64_t Version() const { return version; }
+  const AtlasChanges& Changes() const { return changes; }
   // The texel centre of the solid block, for lines.
   Vector2 SolidTexel() const { return {1.5f, 1.5f}; }
 
@@ -35,6 +37,7 @@ class GlyphAtlas {
   int shelfY = 0;
   int shelfHeight = 0;
   uint64_t version = 1;
+  AtlasChanges changes;
 };
 
 }  // namespace engine

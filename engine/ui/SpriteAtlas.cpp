@@ -70,6 +70,9 @@ UiRect SpriteAtlas::Find(const Sprite& sprite) {
   const UiRect texels{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
   entries[sprite.InstanceId()] = Entry{sprite.Version(), texels};
   ++version;
+  // With the repeated edge rows above and below.
+  const int firstRow = std::max(y - 1, 0);
+  changes.Record(version, firstRow, std::min(y + h + 1, height) - firstRow);
   return texels;
 }
 

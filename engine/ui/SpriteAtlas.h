@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/ui/AtlasChanges.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ class SpriteAtlas {
   int Height() const { return height; }
   const std::vector<uint8_t>& Pixels() const { return pixels; }
   uint64_t Version() const { return version; }
+  const AtlasChanges& Changes() const { return changes; }
 
  private:
   struct Entry {
@@ -46,6 +48,7 @@ class SpriteAtlas {
   int shelfHeight = 0;
   uint64_t version = 1;
   bool reportedFull = false;
+  AtlasChanges changes;
 };
 
 }  // namespace engine

@@ -64,36 +64,38 @@ void UiRenderPass::EnsureObjects() {
   glyphTexture = MakeTexture();
 }
 
+namespace {
+// Sends what changed since the last upload: the rows new glyphs or sprites went into, or the whole image when
+// it grew (or changed more than its log keeps).
+void UploadAtlas(unsigned texture, int width, int height, const uint8_t* pixels, int bytesPerTexel, uint64_t version,
+                 const AtlasChanges& changes, uint64_t& uploadedVersion, int& uploadedHeight) {
+  if (version == uploadedVersion) return;
+  const GLenum format = bytesPerTexel == 4 ? GL_RGBA : GL_RED;
+  const GLint internal = bytesPerTexel == 4 ? GL_RGBA8 : GL_R8;
+  glBindTexture(GL_TEXTURE_2D, texture);
+  int first = 0;
+  int end = 0;
+  if (height != uploadedHeight || !changes.RowsSince(uploadedVersion, first, end)) {
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    uploadedHeight = height;
+  } else if (end > first) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width, end - first, format, GL_UNSIGNED_BYTE,
+                    pixels + static_cast<size_t>(first) * width * bytesPerTexel);
+  }
+  uploadedVersion = version;
+}
+}  // namespace
+
 void UiRenderPass::UploadAtlases() {
   UiResources& resources = UiResources::Shared();
   const SpriteAtlas& sprites = resources.Sprites();
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (sprites.Version() != spriteVersion) {
-    glBindTexture(GL_TEXTURE_2D, spriteTexture);
-    if (sprites.Height() != spriteHeight) {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprites.Width(), sprites.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   sprites.Pixels().data());
-      spriteHeight = sprites.Height();
-    } else {
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, sprites.Width(), sprites.Height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                      sprites.Pixels().data());
-    }
-    spriteVersion = sprites.Version();
-  }
+  UploadAtlas(spriteTexture, sprites.Width(), sprites.Height(), sprites.Pixels().data(), 4, sprites.Version(),
+              sprites.Changes(), spriteVersion, spriteHeight);
   if (Font* font = resources.GetFont()) {
     const GlyphAtlas& glyphs = font->Atlas();
-    if (glyphs.Version() != glyphVersion) {
-      glBindTexture(GL_TEXTURE_2D, glyphTexture);
-      if (glyphs.Height() != glyphHeight) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, glyphs.Width(), glyphs.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                     glyphs.Pixels().data());
-        glyphHeight = glyphs.Height();
-      } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, glyphs.Width(), glyphs.Height(), GL_RED, GL_UNSIGNED_BYTE,
-                        glyphs.Pixels().data());
-      }
-      glyphVersion = glyphs.Version();
-    }
+    UploadAtlas(glyphTexture, glyphs.Width(), glyphs.Height(), glyphs.Pixels().data(), 1, glyphs.Version(),
+                glyphs.Changes(), glyphVersion, glyphHeight);
   } else if (glyphHeight == 0) {
     const uint8_t empty = 0;
     glBindTexture(GL_TEXTURE_2D, glyphTexture);

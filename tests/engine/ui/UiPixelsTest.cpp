@@ -57,6 +57,9 @@ class UiPixels : public render_testing::GlTestScene {
 };
 
 TEST_F(UiPixels, ImagesAndTextLandWhereTheirRectsSay) {
+  // As the game does at start: the atlas then holds rows far down, where later letters are added.
+  const double seconds = UiSystem::PrepareFont();
+  RecordProperty("glyphAtlasSeconds", std::to_string(seconds));
   SceneObject& canvas = MakeCanvas();
   AddRect(canvas, "Red", {20, 30, 60, 40}).AddComponent<Image>().color = Color(1, 0, 0, 1);
   auto& half = AddRect(canvas, "HalfGreen", {120, 30, 80, 40}).AddComponent<Image>();
@@ -125,6 +128,29 @@ TEST_F(UiPixels, ImagesAndTextLandWhereTheirRectsSay) {
   // One draw for the whole interface.
   EXPECT_EQ(ui->Stats().drawCalls, 1);
   EXPECT_EQ(ui->Stats().graphics, 6);
+
+  // Letters and a sprite first needed in a later frame reach the GPU (only their rows are sent again).
+  label.text = "Ωμέγα ЖЯ";
+  Sprite disc;
+  disc.width = disc.height = 16;
+  SpriteShape round;
+  round.kind = SpriteShapeKind::Circle;
+  round.center = Vector2(8.0f);
+  round.size = Vector2(16.0f);
+  round.color = Color(1, 0, 1, 1);
+  disc.shapes.push_back(round);
+  disc.Rasterise();
+  auto& dot = AddRect(canvas, "Dot", {520, 30, 40, 40}).AddComponent<Image>();
+  dot.sprite = &disc;
+  DrawFrame();
+  const Pixel magenta = At(540, 50);
+  EXPECT_TRUE(magenta.r == 255 && magenta.g == 0 && magenta.b == 255) << magenta.r << " " << magenta.g << " " << magenta.b;
+  EXPECT_TRUE(IsBackground(At(522, 32)));  // outside the disc, inside its rect
+  int newLit = 0;
+  for (int y = 200; y < 260; ++y)
+    for (int x = 20; x < 420; ++x) newLit += At(x, y).Brightness() > 600 ? 1 : 0;
+  EXPECT_GT(newLit, 300);
+  EXPECT_EQ(At(50, 50).r, 255);  // what was there before is intact
 }
 
 TEST_F(UiPixels, TheTestScreenDrawsFromItsPrefab) {
