@@ -27,7 +27,7 @@ void BenchmarkCanvas::SetColor(const engine::Ref<engine::Image>& image, const en
   if (engine::Image* target = image.Get()) target->SetColor(color);
 }
 
-void BenchmarkCanvas::Start() {
+void BenchmarkCanvas::ShowState() {
   const AI_FlightBenchmark* autopilot = benchmark.Get();
   const bool on = autopilot && autopilot->Enabled();
   SetColor(autopilotButton, on ? ON_COLOR : OFF_COLOR);
@@ -38,6 +38,8 @@ void BenchmarkCanvas::Start() {
 
 void BenchmarkCanvas::Update() {
   if (engine::Input::GetKeyDown(engine::Key::F2)) ToggleOverlay();
+  // The benchmark is also switched from elsewhere (the app's autopilot option), so the toggles show its state.
+  ShowState();
   const AI_FlightBenchmark* autopilot = benchmark.Get();
   const Bicycle* bike = Bicycle::Instance();
   const BicycleControls* input = bike ? bike->Controls() : nullptr;

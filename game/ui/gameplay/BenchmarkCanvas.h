@@ -37,7 +37,6 @@ class BenchmarkCanvas : public engine::Behaviour {
   static void Reflect(engine::TypeBuilder<BenchmarkCanvas>& type);
   std::string TypeName() const override { return "BenchmarkCanvas"; }
 
-  void Start() override;
   void Update() override;
 
   void ToggleAutopilot();
@@ -45,6 +44,7 @@ class BenchmarkCanvas : public engine::Behaviour {
   void ToggleOverlay();
 
  private:
+  void ShowState();
   static void SetColor(const engine::Ref<engine::Image>& image, const engine::Color& color);
 };
 

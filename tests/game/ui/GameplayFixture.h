@@ -5,13 +5,13 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/reflect/Instantiate.h"
-#include "engine/reflect/Prefab.h"
+#include "engine/services/LocalGameServices.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/gameplay/GameplayCanvas.h"
+#include "game/ui/gameplay/GameplayScreens.h"
 #include "game/ui/gameplay/LandedScreenController.h"
 #include "game/ui/gameplay/RewardScreenController.h"
 #include "tests/game/bicycle/FlightFixture.h"
@@ -21,17 +21,15 @@ namespace gameplay_test {
 // The flight scene on flat ground with the shipped gameplay screen over it, laid out for a 1920 × 1080 screen.
 class GameplayFixture : public bicycle_test::FlightFixture {
  protected:
-  static constexpr const char* CANVAS_PREFAB = "prefabs/ui/GameplayCanvas";
-
   bool WithWorld() const override { return false; }
 
   void SetUp() override {
     FlightFixture::SetUp();
     if (HasFatalFailure()) return;
-    const engine::Prefab* prefab = registry.Find<engine::Prefab>(CANVAS_PREFAB);
-    ASSERT_NE(prefab, nullptr);
-    screen = engine::Instantiate(*prefab);
+    // As the app does: the screen, the benchmark overlay and the services screens over the built scene.
+    screen = game::GameplayScreens::Build(registry, *bike);
     ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(bike->gameplayCanvas.Get(), screen);
     canvas = screen->GetComponent<game::GameplayCanvas>();
     ASSERT_NE(canvas, nullptr);
     landed = canvas->landedScreen.Get();
@@ -43,6 +41,7 @@ class GameplayFixture : public bicycle_test::FlightFixture {
   }
   void TearDown() override {
     FlightFixture::TearDown();
+    engine::LocalGameServices::SetActive(nullptr);
     engine::Screen::SetSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
   }
 
