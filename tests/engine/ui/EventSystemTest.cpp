@@ -55,11 +55,13 @@ TEST_F(EventSystemTest, ClickNeedsDownAndUpOnTheSameButtonWithoutADrag) {
   // Pressed on one, released on the other: neither clicks, and the first is released.
   Touches({At(0, onLeft, TouchPhase::Began)});
   EXPECT_TRUE(left.IsPressed());
+  EXPECT_EQ(left.GetComponent<Image>()->Tint(), left.pressedColor);
   Touches({At(0, onRight, TouchPhase::Moved)});
   Touches({At(0, onRight, TouchPhase::Ended)});
   EXPECT_EQ(leftClicks, 1);
   EXPECT_EQ(rightClicks, 0);
   EXPECT_FALSE(left.IsPressed());
+  EXPECT_EQ(left.GetComponent<Image>()->Tint(), left.normalColor);
 
   // A press that slides off and back on still clicks (no drag handler took it over).
   Touches({At(0, onLeft, TouchPhase::Began)});
