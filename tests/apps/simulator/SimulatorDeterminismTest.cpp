@@ -116,7 +116,9 @@ TEST_F(SimulatorDeterminismTest, AnAttemptFliesTheSameAfterOthersAsAloneOnItsSee
   EXPECT_NE(unrelated.trajectoryHash, second.trajectoryHash);
 }
 
-TEST_F(SimulatorDeterminismTest, AttemptsInOneProcessMatchOneProcessPerAttempt) {
+// Processes of their own: nothing of this one's content or store is needed.
+TEST(SimulatorProcessTest, AttemptsInOneProcessMatchOneProcessPerAttempt) {
+  constexpr int32_t SEED = 3;
   int code = 0;
   std::string other;
   const std::vector<nlohmann::json> together =
