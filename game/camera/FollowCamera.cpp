@@ -6,6 +6,8 @@
 #include "engine/core/Rotation.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/reflect/TypeBuilder.h"
 
@@ -27,6 +29,10 @@ void FollowCamera::Reflect(engine::TypeBuilder<FollowCamera>& type) {
       .Field("lookAheadTime", &FollowCamera::lookAheadTime)
       .Field("lookAheadSmoothing", &FollowCamera::lookAheadSmoothing, 0.3f)
       .Field("lookAheadMaxDistance", &FollowCamera::lookAheadMaxDistance, 20.0f)
+      .Field("groundFraming", &FollowCamera::groundFraming, 0.0f)
+      .Field("groundFramingMaxDrop", &FollowCamera::groundFramingMaxDrop, 0.0f)
+      .Field("groundLayers", &FollowCamera::groundLayers, 1)
+      .Field("groundProbeDistance", &FollowCamera::groundProbeDistance, 200.0f)
       .Field("rotationEuler", &FollowCamera::rotationEuler)
       .Field("fieldOfView", &FollowCamera::fieldOfView, 50.0f)
       .Field("priority", &FollowCamera::priority, 10);
@@ -65,11 +71,20 @@ engine::Vector3 FollowCamera::TargetVelocity() const {
   return placed && dt > 0.0f ? (target->GetTransform().Position() - lastTargetPosition) / dt : engine::Vector3(0.0f);
 }
 
+float FollowCamera::GroundDrop() const {
+  if (groundFraming <= 0.0f || groundFramingMaxDrop <= 0.0f || !followTarget) return 0.0f;
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(TargetPosition(), engine::Vector3(0.0f, -1.0f, 0.0f), hit, groundProbeDistance,
+                                static_cast<uint32_t>(groundLayers), engine::QueryTriggerInteraction::Ignore))
+    return 0.0f;
+  return std::min(hit.distance * groundFraming, groundFramingMaxDrop);
+}
+
 engine::Vector3 FollowCamera::DesiredPosition() const {
   engine::Vector3 ahead = smoothedVelocity * lookAheadTime;
   const float reach = glm::length(ahead);
   if (reach > lookAheadMaxDistance && reach > 0.0f) ahead *= lookAheadMaxDistance / reach;
-  return TargetPosition() + followOffset + ahead;
+  return TargetPosition() + followOffset + ahead - engine::Vector3(0.0f, GroundDrop(), 0.0f);
 }
 
 engine::Quaternion FollowCamera::DesiredRotation() const {

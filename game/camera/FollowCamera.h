@@ -30,6 +30,14 @@ class FollowCamera : public engine::Behaviour {
   float lookAheadSmoothing = 0.3f;
   // The look-ahead never reaches further than this (m) from the target.
   float lookAheadMaxDistance = 20.0f;
+  // Share of the target's height above the ground (found by a ray straight down onto groundLayers) by which
+  // the camera drops, at most groundFramingMaxDrop metres: in flight the ground under the target stays in the
+  // picture, so it reads as airborne. 0 turns it off.
+  float groundFraming = 0.0f;
+  float groundFramingMaxDrop = 0.0f;
+  int groundLayers = 1;
+  // How far down the ray looks for the ground (m).
+  float groundProbeDistance = 200.0f;
   // How the camera faces: Euler degrees (x pitches down, y turns).
   engine::Vector3 rotationEuler{7.0f, 0.0f, 0.0f};
   // Vertical field of view the driver gives the camera while this one is live (degrees; 0 leaves it).
@@ -59,6 +67,8 @@ class FollowCamera : public engine::Behaviour {
  private:
   engine::Vector3 TargetPosition() const;
   engine::Vector3 TargetVelocity() const;
+  // How far the camera drops below its offset for the target's height above the ground.
+  float GroundDrop() const;
 
   bool placed = false;
   engine::Vector3 lastTargetPosition{0.0f};

@@ -1,12 +1,19 @@
 #include "apps/pedalwing/flight/FlightScene.h"
 
+#include <fmt/format.h>
+
 #include "apps/pedalwing/flight/FlightPilot.h"
 #include "apps/pedalwing/flight/RestartInput.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/AssetRegistry.h"
+#include "engine/reflect/Instantiate.h"
+#include "engine/reflect/Prefab.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
+#include "game/bicycle/AI_FlightBenchmark.h"
 #include "game/bicycle/Bicycle.h"
 #include "game/bicycle/FlightSceneBuilder.h"
 
@@ -53,7 +60,17 @@ game::Bicycle* FlightScene::Build(engine::Engine& engine, const engine::AssetReg
   if (!bike) return nullptr;
   engine::SceneObject& controls = scene.CreateObject("Desktop Controls");
   controls.AddComponent<RestartInput>();
-  if (autopilot) controls.AddComponent<FlightPilot>();
+  if (autopilot) {
+    const auto* prefab = registry.Find<engine::Prefab>(FLIGHT_BENCHMARK_PREFAB);
+    engine::SceneObject* pilot = prefab ? engine::Instantiate(*prefab) : nullptr;
+    auto* benchmark = pilot ? pilot->GetComponent<game::AI_FlightBenchmark>() : nullptr;
+    if (!benchmark) {
+      engine::Log::Error(fmt::format("FlightScene: \"{}\" with an AI_FlightBenchmark is missing", FLIGHT_BENCHMARK_PREFAB));
+      return nullptr;
+    }
+    benchmark->Bike = bike;
+    controls.AddComponent<FlightPilot>().benchmark = benchmark;
+  }
   return bike;
 }
 

@@ -16,6 +16,9 @@ namespace pedalwing {
 // desktop restart and, when asked, the autopilot riding.
 class FlightScene {
  public:
+  // The autopilot that flies for --autopilot.
+  static constexpr const char* FLIGHT_BENCHMARK_PREFAB = "prefabs/bicycle/FlightBenchmark";
+
   // Null (with the reason logged) when the content lacks something the scene needs. The store must be open.
   static game::Bicycle* Build(engine::Engine& engine, const engine::AssetRegistry& registry, bool autopilot);
   // The scene-wide ambient light, sky and fog of the dusk palette.
