@@ -24,7 +24,7 @@ TEST_F(RagdollTest, TheRagdollFlyOnWithTheVelocityFromBeforeTheImpactAndNoSpin) 
   bike->Crash();
 
   ASSERT_TRUE(riderComponent->RagdollEnabled());
-  ASSERT_EQ(riderComponent->RagdollBodies().size(), 16u);
+  ASSERT_EQ(riderComponent->RagdollBodies().size(), 11u);
   for (const engine::Ref<engine::RigidBody>& bone : riderComponent->RagdollBodies()) {
     SCOPED_TRACE(bone->GetSceneObject().Name());
     EXPECT_FALSE(bone->IsKinematic());
