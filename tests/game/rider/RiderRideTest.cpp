@@ -171,5 +171,30 @@ TEST_F(RiderRideTest, TheLeanFollowsTheTiltUnlessTheStandingBoostIsOn) {
   }
 }
 
+// On flat ground, where the forward speed is exactly the speed it is given.
+class StandingTest : public RiderFixture {
+ protected:
+  bool WithWorld() const override { return false; }
+};
+
+TEST_F(StandingTest, TheRiderStandsOnlyBelowHalfAMetreASecondWithoutPedalling) {
+  Frames(10);
+  struct Case {
+    float speed;
+    bool go;
+    bool standing;
+  };
+  for (const Case& c : {Case{0.49f, false, true}, Case{0.5f, false, false}, Case{0.2f, true, false}}) {
+    SCOPED_TRACE(testing::Message() << c.speed << (c.go ? " pedalling" : ""));
+    controls->SetGoForwardPressed(c.go);
+    Frames(1);
+    bike->GetTransform().SetRotation(engine::Rotation::Identity());
+    body->SetVelocity(Vector3(c.speed, 0.0f, 0.0f));
+    Steps(1);
+    ASSERT_EQ(physics->ForwardSpeed(), c.speed);
+    EXPECT_EQ(riderComponent->IsStanding(), c.standing);
+  }
+}
+
 }  // namespace
 }  // namespace rider_test
