@@ -64,6 +64,20 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
       parsed.seed = *seed;
     } else if (argument == "--autopilot") {
       parsed.autopilot = true;
+    } else if (argument == "--locale") {
+      const std::optional<std::string> text = value();
+      if (!text || text->empty()) {
+        parsed.error = "--locale takes a language code, such as cs";
+        return parsed;
+      }
+      parsed.locale = *text;
+    } else if (argument == "--stage") {
+      const std::optional<std::string> text = value();
+      if (!text || text->empty()) {
+        parsed.error = "--stage takes flight, reward, landed or crashed";
+        return parsed;
+      }
+      parsed.stage = *text;
     } else {
       parsed.error = "unknown option '" + argument + "' (see --help)";
       return parsed;
@@ -81,6 +95,9 @@ std::string CommandLine::Usage() {
          "  --screenshot FILE.png  draw offscreen (no display needed), save the last frame, exit\n"
          "  --seed S       seed every random draw, for a run that can be repeated\n"
          "  --autopilot    the autopilot rides\n"
+         "  --locale CODE  show the interface in that language (en, cs, de, es, fr) for this run\n"
+         "  --stage NAME   with --screenshot: play the attempt to a state of the flight screen (flight, reward,\n"
+         "                 landed, crashed) and hold it there\n"
          "  -h, --help     show this help\n";
 }
 

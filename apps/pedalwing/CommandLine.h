@@ -15,6 +15,8 @@ struct CommandLine {
   std::string screenshot;        // set: draw offscreen, save the last frame as this PNG, exit
   std::optional<int> seed;       // set: every random draw (and the scenery) follows it
   bool autopilot = false;        // the autopilot rides instead of the player
+  std::string locale;            // set: the interface's language for this run, by locale code
+  std::string stage;             // set: the flight screen's state a screenshot run plays to
   std::string error;  // set when the arguments could not be understood
 
   static CommandLine Parse(const std::vector<std::string>& arguments);

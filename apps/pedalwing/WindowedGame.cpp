@@ -8,6 +8,7 @@
 
 #include "apps/pedalwing/flight/FlightScene.h"
 #include "apps/pedalwing/PhysicsDebugView.h"
+#include "apps/pedalwing/ScreenshotStage.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -18,6 +19,9 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/PlayerStore.h"
+#include "engine/text/Localization.h"
+#include "engine/ui/UiSystem.h"
+#include "game/progress/PrefsManager.h"
 
 namespace pedalwing {
 namespace {
@@ -63,6 +67,8 @@ class Session {
     renderer = &gameEngine->AddSystem<engine::RenderSystem>(options.contentDirectory / "shaders");
     renderer->SetAntialiasingSamples(ANTIALIASING_SAMPLES);
     gameEngine->AddSystem<PhysicsDebugView>(*renderer);
+    // The interface after the renderer: it draws over every camera and shuts down before it.
+    gameEngine->AddSystem<engine::UiSystem>(renderer);
     const engine::PixelSize drawable = platform->GetWindow().DrawableSize();
     renderer->SetScreenSize(drawable.width, drawable.height);
     platform->onResized.Subscribe([this](engine::PixelSize size) { renderer->SetScreenSize(size.width, size.height); });
@@ -83,10 +89,20 @@ class Session {
       // A screenshot leaves the player's records alone.
       engine::PlayerStore::Use(std::make_shared<engine::KeyValueStore>());
     }
+    if (!LoadTexts()) return false;
+    engine::UiSystem::PrepareFont();
     // Until the scene flow exists, the game starts straight in the flight scene.
     if (!FlightScene::Build(*gameEngine, *content, options.autopilot)) {
       std::fprintf(stderr, "pedalwing: the flight scene could not be built (see the log above)\n");
       return false;
+    }
+    if (!options.stage.empty()) {
+      const std::optional<ScreenshotStage::Stage> stage = ScreenshotStage::Parse(options.stage);
+      if (!stage || !Offscreen()) {
+        std::fprintf(stderr, "pedalwing: --stage takes flight, reward, landed or crashed, with --screenshot\n");
+        return false;
+      }
+      gameEngine->Scenes().ActiveScene().CreateObject("Screenshot Stage").AddComponent<ScreenshotStage>().stage = *stage;
     }
     ShowLoading(0.9f);
     renderer->UploadMeshes();
@@ -139,6 +155,22 @@ class Session {
  private:
   bool Offscreen() const { return options.screenshot.has_value(); }
 
+  // The string tables, in the language asked for on the command line, else the player's stored choice, else
+  // the system's. Bad tables stop the game, as bad content does.
+  bool LoadTexts() {
+    const engine::LoadResult loaded = localization.LoadDirectory(options.contentDirectory / "text");
+    if (!loaded.ok) {
+      for (const std::string& message : loaded.errors) std::fprintf(stderr, "%s\n", message.c_str());
+      return false;
+    }
+    game::PrefsManager::LoadLocalization();
+    if (!options.locale.empty() && !localization.SetSelectedLocale(options.locale)) {
+      std::fprintf(stderr, "pedalwing: there are no texts for the language '%s'\n", options.locale.c_str());
+      return false;
+    }
+    return true;
+  }
+
   void ShowLoading(float progress) {
     renderer->DrawLoadingScreen(progress);
     if (!Offscreen()) platform->GetWindow().SwapBuffers();
@@ -149,6 +181,7 @@ class Session {
   engine::PlatformSystem* platform = nullptr;
   engine::RenderSystem* renderer = nullptr;
   engine::FramePacer pacer;
+  engine::Localization localization;
   double lastFrameTime = 0.0;
   int framesRun = 0;
 };

@@ -20,6 +20,10 @@ struct WindowedGameOptions {
   int frames = -1;  // screenshot frames, or a frame limit for the window; −1: the default / until quit
   std::optional<int32_t> seed;
   bool autopilot = false;
+  // Set: the interface's language for this run (a locale code); otherwise the player's stored choice.
+  std::string locale;
+  // Set (with a screenshot): the state of the flight screen the run plays to; see ScreenshotStage.
+  std::string stage;
 };
 
 // The game in a window: the platform and the renderer plugged into the engine, a loading bar while content

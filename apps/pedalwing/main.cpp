@@ -104,6 +104,8 @@ int main(int argc, char** argv) {
     windowed.frames = options.frames;
     windowed.seed = options.seed;
     windowed.autopilot = options.autopilot;
+    windowed.locale = options.locale;
+    windowed.stage = options.stage;
     return pedalwing::WindowedGame::Run(engine, windowed, loadContent);
   }
   if (!loadContent()) return 1;

@@ -28,3 +28,25 @@ if(XVFB_RUN)
 else()
   message(WARNING "xvfb-run not found: the screenshot test under Xvfb is left out (install xvfb and xauth)")
 endif()
+
+# The flight screen in two languages under Xvfb: in flight (Czech) and on the crashed screen after a real crash
+# and the rider's get-up (German), each played to its state by --stage. The crashed screen's dimmed panel
+# covers the scenery, so only the flight shot goes through the scenery check; the crashed run must reach its
+# end screen before the shot.
+if(XVFB_RUN)
+  add_test(NAME pedalwing.screenshot.screen.flight.cs
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24"
+                   $<TARGET_FILE:pedalwing> --screenshot ${screenshot_dir}/screen.flight.cs.png --frames 300 --seed 3
+                   --stage flight --locale cs)
+  set_tests_properties(pedalwing.screenshot.screen.flight.cs PROPERTIES FIXTURES_SETUP screenshot_flight_cs
+                       PASS_REGULAR_EXPRESSION "screenshot: .*screen.flight.cs.png \\(1280 x 720\\) after 300 frames")
+  add_test(NAME pedalwing.screenshot.screen.flight.cs.check
+           COMMAND pedalwing_screenshot_check ${screenshot_dir}/screen.flight.cs.png 1280 720)
+  set_tests_properties(pedalwing.screenshot.screen.flight.cs.check PROPERTIES FIXTURES_REQUIRED screenshot_flight_cs)
+  add_test(NAME pedalwing.screenshot.screen.crashed.de
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24"
+                   $<TARGET_FILE:pedalwing> --screenshot ${screenshot_dir}/screen.crashed.de.png --frames 450 --seed 3
+                   --stage crashed --locale de)
+  set_tests_properties(pedalwing.screenshot.screen.crashed.de PROPERTIES
+                       PASS_REGULAR_EXPRESSION "end screen shows from frame [0-9]+")
+endif()

@@ -16,6 +16,7 @@
 #include "game/bicycle/AI_FlightBenchmark.h"
 #include "game/bicycle/Bicycle.h"
 #include "game/bicycle/FlightSceneBuilder.h"
+#include "game/ui/gameplay/GameplayScreens.h"
 
 namespace pedalwing {
 
@@ -71,6 +72,8 @@ game::Bicycle* FlightScene::Build(engine::Engine& engine, const engine::AssetReg
     benchmark->Bike = bike;
     controls.AddComponent<FlightPilot>().benchmark = benchmark;
   }
+  // The flight screen: on-screen controls for a mouse or a finger beside the keys, and the end screens.
+  if (!game::GameplayScreens::Build(registry, *bike)) return nullptr;
   return bike;
 }
 

@@ -1,0 +1,72 @@
+#include "apps/pedalwing/ScreenshotStage.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "game/bicycle/AI_FlightBenchmark.h"
+#include "game/bicycle/Bicycle.h"
+#include "game/bicycle/BicycleControls.h"
+#include "game/progress/BicycleRecords.h"
+#include "game/ui/gameplay/GameplayCanvas.h"
+#include "game/ui/gameplay/LandedScreenController.h"
+#include "game/ui/gameplay/RewardScreenController.h"
+
+namespace pedalwing {
+
+std::optional<ScreenshotStage::Stage> ScreenshotStage::Parse(std::string_view name) {
+  if (name == "flight") return Stage::Flight;
+  if (name == "reward") return Stage::Reward;
+  if (name == "landed") return Stage::Landed;
+  if (name == "crashed") return Stage::Crashed;
+  return std::nullopt;
+}
+
+void ScreenshotStage::Update() {
+  game::Bicycle* bike = game::Bicycle::Instance();
+  if (!bike) return;
+  engine::Scene& scene = GetSceneObject().GetScene();
+  game::AI_FlightBenchmark* benchmark = scene.FindObjectOfType<game::AI_FlightBenchmark>(true);
+  // From the first frame on: the benchmark switches itself off when it starts.
+  if (!started && benchmark) {
+    benchmark->SetBenchmarkEnabled(true);
+    started = true;
+  }
+  if (bike->AttemptEnded() && !reported) {
+    reported = true;
+    engine::Log::Message(fmt::format("Screenshot stage: the attempt {} at frame {}", bike->Landed() ? "landed" : "crashed",
+                                     engine::Time::FrameCount()));
+  }
+
+  const game::GameplayCanvas* canvas = scene.FindObjectOfType<game::GameplayCanvas>();
+  const bool endScreen = canvas && ((canvas->landedScreen && canvas->landedScreen->GetSceneObject().ActiveSelf()) ||
+                                    (canvas->rewardScreen && canvas->rewardScreen->GetSceneObject().ActiveSelf()));
+  if (endScreen && !endScreenReported) {
+    endScreenReported = true;
+    engine::Log::Message(fmt::format("Screenshot stage: the end screen shows from frame {}", engine::Time::FrameCount()));
+  }
+
+  const game::BicycleRecords* records = bike->Records();
+  game::BicycleControls* controls = bike->Controls();
+  if (stage == Stage::Crashed && !bike->AttemptEnded() && controls && records) {
+    if (!diving && bike->PropellerLockedIn && bike->IsInAir() && records->CurrentAttemptTime() > DIVE_AFTER_SECONDS) {
+      diving = true;
+      if (benchmark) benchmark->SetBenchmarkEnabled(false);
+    }
+    if (diving) controls->SetTiltRightPressed(true);
+  }
+
+  if (stage == Stage::Landed) {
+    game::RewardScreenController* reward = canvas ? canvas->rewardScreen.Get() : nullptr;
+    if (reward && reward->GetSceneObject().ActiveSelf()) {
+      rewardShownSeconds += engine::Time::DeltaTime();
+      // The player's tap on the claim button.
+      if (rewardShownSeconds >= CLAIM_AFTER_SECONDS)
+        if (engine::Button* claim = reward->claimButton.Get()) claim->onClick.Invoke();
+    }
+  }
+}
+
+}  // namespace pedalwing
