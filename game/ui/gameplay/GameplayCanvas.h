@@ -53,7 +53,7 @@ class GameplayCanvas : public engine::Behaviour {
   void RestartTutorial();
   void TriggerEndingCutscene();
 
-  // Whether an end-screen routine is counting down or showing its screen.
+  // Whether an end-screen routine is still counting down to its screen.
   bool IsShowingEndScreen() const;
 
  private:

@@ -68,6 +68,38 @@ TEST_F(GameplayCanvasTest, TheScreenStartsInFlightWithTheEndScreensHidden) {
   EXPECT_TRUE(Object("Safe/EnergyBar").CompareTag("EnergyBar"));
 }
 
+TEST_F(GameplayCanvasTest, TheLayoutFitsWideAndSquarishScreensWithoutOverlaps) {
+  landed->Show(true);
+  reward->Show(true);
+  const std::vector<std::vector<std::string>> apart = {
+      {"Safe/Home", "Safe/Restart", "Safe/Minimap", "Safe/EnergyBar"},
+      {"Safe/Controls/LeanUp", "Safe/Controls/LeanDown", "Safe/Controls/PedalTrack/Pedal/DotCircle",
+       "Safe/Controls/PedalTrack/Propeller"},
+      {"LandedScreen/Panel/Buttons/MainMenu", "LandedScreen/Panel/Buttons/Restart",
+       "LandedScreen/Panel/Buttons/ReplayTutorial"}};
+  const std::vector<std::string> inside = {"LandedScreen/Panel", "RewardScreen/Panel", "Safe/EnergyBar",
+                                           "Safe/Controls/PedalTrack/Propeller", "Safe/Controls/LeanUp"};
+  const auto overlap = [](const engine::UiRect& a, const engine::UiRect& b) {
+    return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
+  };
+  for (const engine::Vector2 size : {engine::Vector2(1280, 720), engine::Vector2(2560, 1080), engine::Vector2(1024, 768),
+                                     engine::Vector2(2400, 1080)}) {
+    SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+    Layout(size);
+    for (const std::string& path : inside) {
+      const engine::UiRect rect = Get<engine::RectTransform>(path).ScreenRect();
+      EXPECT_TRUE(rect.x >= 0.0f && rect.y >= 0.0f && rect.XMax() <= size.x && rect.YMax() <= size.y) << path;
+    }
+    for (const auto& group : apart) {
+      for (size_t i = 0; i < group.size(); ++i)
+        for (size_t j = i + 1; j < group.size(); ++j)
+          EXPECT_FALSE(overlap(Get<engine::RectTransform>(group[i]).ScreenRect(),
+                               Get<engine::RectTransform>(group[j]).ScreenRect()))
+              << group[i] << " and " << group[j];
+    }
+  }
+}
+
 TEST_F(GameplayCanvasTest, ALandingShowsTheLandedScreenAfterItsWaitInGameTime) {
   struct Case {
     bool record;
