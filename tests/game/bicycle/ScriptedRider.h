@@ -8,12 +8,13 @@
 #include "game/bicycle/Bicycle.h"
 #include "game/bicycle/BicycleControls.h"
 #include "game/bicycle/BicyclePhysics.h"
+#include "game/rider/BicycleRider.h"
 #include "game/world/TerrainManager.h"
 
 namespace bicycle_test {
 
-// A player's ride, decided once a frame from what the bicycle shows: pedal down the run-up (leaning only in
-// the air), engage the propeller once clearly airborne, climb while the energy lasts, then glide and come
+// A player's ride, decided once a frame from what the bicycle shows: pedal down the run-up, pull up at top
+// speed, engage the propeller once clearly airborne, climb while the energy lasts, then glide and come
 // down rear wheel first. Shared by the attempt tests and the flight benchmark.
 class ScriptedRider {
  public:
@@ -38,6 +39,10 @@ class ScriptedRider {
       controls.SetGoForwardPressed(true);
       if (bike->IsInAir()) {
         HoldPitch(SlopeAngle() + 3.0f, 3.0f);
+      } else if (bike->Rider() && bike->Rider()->IsMaxSpeed()) {
+        // The bicycle does not lift off the slope by itself at top speed: pull the nose up.
+        bike->Controls()->SetTiltLeftPressed(true);
+        bike->Controls()->SetTiltRightPressed(false);
       } else {
         ReleaseLean();
       }
