@@ -47,6 +47,8 @@ void PedalController::OnDestroy() {
 }
 
 void PedalController::Update() {
+  // Resting at home the icon is where the layout put it: a resized screen moves its home too.
+  if (!dragging && !propellerActivated) defaultPos = GetTransform().Position();
   Bicycle* bike = Bicycle::Instance();
   const BicycleRecords* records = bike ? bike->Records() : nullptr;
   if (!bike || !records || records->LevelTime() <= START_DELAY) return;
@@ -73,6 +75,7 @@ engine::RectTransform* PedalController::RectUnderPointer(const engine::PointerEv
 }
 
 void PedalController::OnBeginDrag(engine::PointerEventData& eventData) {
+  dragging = true;
   draggingPlane = RectUnderPointer(eventData);
   if (const engine::RectTransform* plane = draggingPlane.Get()) {
     engine::Vector3 projected;
@@ -85,6 +88,7 @@ void PedalController::OnDrag(engine::PointerEventData& eventData) { SetDraggedPo
 
 void PedalController::OnEndDrag(engine::PointerEventData& eventData) {
   (void)eventData;
+  dragging = false;
   if (!propellerActivated) OnBicycleReset();
 }
 

@@ -68,6 +68,7 @@ class PedalController : public engine::Behaviour,
 
   engine::Ref<Bicycle> subscribedBike;
   engine::Event<>::Token resetToken = 0;
+  bool dragging = false;
 };
 
 }  // namespace game

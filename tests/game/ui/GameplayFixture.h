@@ -45,7 +45,8 @@ class GameplayFixture : public bicycle_test::FlightFixture {
     engine::Screen::SetSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
   }
 
-  void Layout(engine::Vector2 size = engine::Vector2(1920.0f, 1080.0f)) {
+  void Layout() { Layout(screenSize); }
+  void Layout(engine::Vector2 size) {
     for (engine::Canvas* root : engine::Canvas::RootCanvasesInOrder()) root->UpdateLayout(size);
   }
   // Frames with the screen laid out before each, as the interface system does in its input stage.
@@ -74,6 +75,8 @@ class GameplayFixture : public bicycle_test::FlightFixture {
   bool LandedShown() const { return landed->GetSceneObject().ActiveSelf(); }
   bool RewardShown() const { return reward->GetSceneObject().ActiveSelf(); }
 
+  // The screen every frame's layout is made for.
+  engine::Vector2 screenSize{1920.0f, 1080.0f};
   engine::SceneObject* screen = nullptr;
   game::GameplayCanvas* canvas = nullptr;
   game::LandedScreenController* landed = nullptr;

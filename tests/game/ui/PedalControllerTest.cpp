@@ -193,6 +193,24 @@ TEST_F(PedalControllerTest, AFingerDraggingThePedalThroughTheEventSystemStartsTh
   EXPECT_EQ(Icon(), destination);
 }
 
+TEST_F(PedalControllerTest, OnAResizedScreenTheHomeAndTheTrackFollowTheLayout) {
+  screenSize = Vector2(1280.0f, 720.0f);
+  UiFrames(1);
+  const Vector3 newHome = pedal->GetTransform().Position();
+  const Vector3 newDestination = Object(std::string(TRACK) + "PedalDestination").GetTransform().Position();
+  ASSERT_NE(newHome, home);
+  EXPECT_EQ(pedal->defaultPos, newHome);
+  home = newHome;
+  Aloft();
+  PastStart();
+  BeginDrag();
+  DragTo(Vector2(0.0f, (newDestination.y - newHome.y) * 0.5f));
+  EXPECT_NEAR(Icon().y, (newHome.y + newDestination.y) * 0.5f, 1e-3f);
+  engine::PointerEventData data = Pointer(Vector2(0.0f));
+  pedal->OnEndDrag(data);
+  EXPECT_EQ(Icon(), newHome);
+}
+
 TEST_F(PedalControllerTest, ThePropellerSwitchedByAnotherPathStillMovesTheIconAndVibrates) {
   Aloft();
   PastStart();
