@@ -2,6 +2,9 @@
 
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/Prefab.h"
+#include "game/bicycle/SO_BicycleComponentsCatalog.h"
+#include "game/bicycle/SO_BicycleConfiguration.h"
+#include "game/rider/BicycleRider.h"
 #include "tests/game/bicycle/FlightFixture.h"
 
 namespace bicycle_test {
@@ -51,6 +54,37 @@ TEST_F(FlightBenchmarkTest, StaysOffUntilSwitchedOnThenFliesFromTakeOff) {
   ASSERT_TRUE(FlyUntil(
       [&] { return benchmark->propulsionMode == AI_FlightBenchmark::PropulsionMode::FlightPropulsion; }));
   EXPECT_NEAR(engine::Time::GameTime() - engaged, benchmark->energySavingDelay, 2.0f * FRAME);
+}
+
+TEST_F(FlightBenchmarkTest, TakeOffEndsAtTheWheelsTopSpeedWhileStillOnTheGround) {
+  // The weakest and the strongest parts: the wheel's top speed must come before the slope lifts the bicycle.
+  using Kind = game::SO_BicycleComponent::Kind;
+  const auto* catalog = registry.Find<game::SO_BicycleComponentsCatalog>(game::FlightSceneBuilder::COMPONENTS_CATALOG);
+  ASSERT_NE(catalog, nullptr);
+  game::SO_BicycleConfiguration& configuration = *bike->Configuration.Get();
+  for (const size_t tier : {size_t{0}, size_t{3}}) {
+    SCOPED_TRACE(tier + 1);
+    configuration.SetPropeller(catalog->ListOf(Kind::Propeller)[tier].Get());
+    configuration.SetWings(catalog->ListOf(Kind::Wings)[tier].Get());
+    configuration.SetChainWheel(catalog->ListOf(Kind::Chain)[tier].Get());
+    engine::Random::InitState(SEED);
+    bike->ResetBicycle();
+    Frames(2);
+    benchmark->SetBenchmarkEnabled(true);
+    bool liftedOffFirst = false;
+    ASSERT_TRUE(FlyUntil([&] {
+      // Clear of the ground at speed before the run-up ended: the slope lifted it first.
+      liftedOffFirst = liftedOffFirst || (bike->IsInAir() && bike->GetAltitude() > 1.0f && body->Velocity().x > 10.0f);
+      return benchmark->state == AI_FlightBenchmark::State::Flight;
+    }, 20.0f));
+    EXPECT_FALSE(liftedOffFirst);
+    EXPECT_TRUE(bike->IsOnGround());
+    EXPECT_TRUE(bike->Rider()->IsMaxSpeed());
+    EXPECT_FALSE(bike->PropellerLockedIn);
+    // And the flight follows from there.
+    EXPECT_TRUE(FlyUntil([&] { return Airborne(); }, 20.0f));
+    benchmark->SetBenchmarkEnabled(false);
+  }
 }
 
 TEST_F(FlightBenchmarkTest, SwitchingOffInFlightClearsEveryControlAtOnce) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "game/bicycle/SO_BicycleComponentsCatalog.h"
 #include "game/bicycle/SO_BicycleConfiguration.h"
 #include "game/core/ContentTypes.h"
+#include "game/rider/BicycleRider.h"
 
 namespace {
 
@@ -127,6 +129,30 @@ TEST_F(ShippedComponentsTest, EachTierIsAnImprovementOnTheOneBefore) {
       }
     }
   }
+}
+
+// The wheel's top speed (where its thrust and the drag nearly cancel, as the rider tells it) must come before
+// the speed at which lift alone carries the bicycle's weight off the run-up's slope, whatever is fitted: else the
+// bicycle leaves the ground before its top speed and nothing that waits for it fires on the ground.
+TEST_F(ShippedComponentsTest, EveryFitReachesTheWheelsTopSpeedBelowTheLiftOffSpeed) {
+  // The run-up's slope (the terrain's incline of 75 m per 300 m chunk) with some margin for steeper stretches.
+  constexpr float SLOPE_DEGREES = 20.0f;
+  constexpr float MARGIN = 0.9f;
+  const float gravityAcrossSlope = 9.81f * std::cos(SLOPE_DEGREES * 3.14159265f / 180.0f);
+  for (const auto& propeller : catalog->propellers)
+    for (const auto& chain : catalog->chainWheels)
+      for (const auto& wings : catalog->wings) {
+        SCOPED_TRACE(propeller->id + " " + chain->id + " " + wings->id);
+        const auto fitted = configuration->CreatePreviewCopy();
+        fitted->SetPropeller(propeller.Get());
+        fitted->SetChainWheel(chain.Get());
+        fitted->SetWings(wings.Get());
+        const float topSpeedSquared =
+            (fitted->GetWheelThrust() - game::BicycleRider::MAX_SPEED_WHEEL_FORCE) / fitted->GetHorizontalDrag();
+        const float liftOffSpeedSquared = fitted->GetMass() * gravityAcrossSlope / fitted->GetLift();
+        EXPECT_GT(topSpeedSquared, 0.0f);
+        EXPECT_LT(topSpeedSquared, MARGIN * liftOffSpeedSquared);
+      }
 }
 
 }  // namespace
