@@ -101,7 +101,8 @@ void InstallMaterialCallbacks() {
   gContactAddedCallback = &ContactAdded;
 }
 
-// Pairs that never interact: two static colliders, and a body with the triggers riding on it.
+// Pairs that never interact: two static colliders, a body with the triggers riding on it, and two solid
+// colliders neither of which Bullet moves (kinematic or static): nothing pushes and nothing is reported.
 class FilteringDispatcher : public btCollisionDispatcher {
  public:
   explicit FilteringDispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {}
@@ -109,7 +110,25 @@ class FilteringDispatcher : public btCollisionDispatcher {
     const RigidBody* bodyA = OwnerBody(a);
     const RigidBody* bodyB = OwnerBody(b);
     if (bodyA == bodyB) return false;
+    if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject() && a->hasContactResponse() &&
+        b->hasContactResponse())
+      return false;
     return btCollisionDispatcher::needsCollision(a, b);
+  }
+};
+
+// Bullet re-bounds every object each step. Static colliders and kinematic bodies move only where this layer
+// moves them (SyncIn, a teleport), which re-bounds them there: the pass skips them.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* object = m_collisionObjects[i];
+      if (object->isStaticObject()) continue;
+      if (object->isKinematicObject() && object->getInternalType() == btCollisionObject::CO_RIGID_BODY) continue;
+      updateSingleAabb(object);
+    }
   }
 };
 
@@ -269,7 +288,7 @@ struct PhysicsWorld::Impl {
   FilteringDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
   std::vector<RigidBody*> bodies;
   std::vector<Collider*> colliders;
@@ -462,28 +481,31 @@ void PhysicsWorld::MarkJointDirty(Joint& joint) {
 
 void PhysicsWorld::Flush() {
   // Each list is worked on from a snapshot (resolving marks more: a collider's body, a body's joints); the
-  // snapshots are members so that a joint waiting step after step allocates nothing.
-  if (!impl->dirtyColliders.empty()) {
-    std::swap(impl->colliderSnapshot, impl->dirtyColliders);
-    for (Collider* collider : impl->colliderSnapshot)
-      if (collider->world == this && collider->needsResolve) ResolveCollider(*collider);
-    impl->colliderSnapshot.clear();
-  }
-  if (!impl->dirtyBodies.empty()) {
-    std::swap(impl->bodySnapshot, impl->dirtyBodies);
-    for (RigidBody* body : impl->bodySnapshot)
-      if (body->world == this && body->needsRebuild) RebuildBody(*body);
-    impl->bodySnapshot.clear();
-  }
-  if (!impl->dirtyJoints.empty()) {
-    std::swap(impl->jointSnapshot, impl->dirtyJoints);
-    for (Joint* joint : impl->jointSnapshot) {
-      if (joint->world != this || !joint->needsBuild) continue;
-      BuildJoint(*joint);
-      // A joint whose bodies are not simulated yet waits for them.
-      if (joint->needsBuild && joint->world == this) MarkJointDirty(*joint);
+  // snapshots are members so that a joint waiting step after step allocates nothing. A joint can send a parked
+  // body back for a rebuild: the passes repeat until the bodies settle (a few rounds at most).
+  for (int round = 0; round < 4; ++round) {
+    if (!impl->dirtyColliders.empty()) {
+      std::swap(impl->colliderSnapshot, impl->dirtyColliders);
+      for (Collider* collider : impl->colliderSnapshot)
+        if (collider->world == this && collider->needsResolve) ResolveCollider(*collider);
+      impl->colliderSnapshot.clear();
     }
-    impl->jointSnapshot.clear();
+    if (!impl->dirtyBodies.empty()) {
+      std::swap(impl->bodySnapshot, impl->dirtyBodies);
+      for (RigidBody* body : impl->bodySnapshot)
+        if (body->world == this && body->needsRebuild) RebuildBody(*body);
+      impl->bodySnapshot.clear();
+    }
+    if (!impl->dirtyJoints.empty()) {
+      std::swap(impl->jointSnapshot, impl->dirtyJoints);
+      for (Joint* joint : impl->jointSnapshot) {
+        if (joint->world != this || !joint->needsBuild) continue;
+        // A joint whose bodies are not built yet waits for them.
+        if (BuildJoint(*joint) && joint->world == this) MarkJointDirty(*joint);
+      }
+      impl->jointSnapshot.clear();
+    }
+    if (impl->dirtyColliders.empty() && impl->dirtyBodies.empty()) break;
   }
 }
 
@@ -540,6 +562,8 @@ void PhysicsWorld::ResolveCollider(Collider& collider) {
     if (collider.isTrigger) {
       body->triggers.push_back(&collider);
       BuildColliderObject(collider);
+      // A parked body has no Bullet body to carry it: it joins the world.
+      if (body->parked) MarkBodyDirty(*body);
     } else {
       body->colliders.push_back(&collider);
       MarkBodyDirty(*body);
@@ -606,6 +630,7 @@ void PhysicsWorld::AddBodyToBullet(RigidBody& body) {
 }
 
 void PhysicsWorld::RemoveBodyFromBullet(RigidBody& body) {
+  body.parked = false;
   if (!body.inWorld) return;
   impl->world.removeRigidBody(body.body.get());
   body.inWorld = false;
@@ -709,7 +734,13 @@ void PhysicsWorld::RebuildBody(RigidBody& body) {
   body.ApplySleepThresholds();
   body.ApplyContinuousCollision();
   body.PlaceAtObject();
-  AddBodyToBullet(body);
+  if (CanPark(body)) {
+    body.parked = true;
+    // The placement may have moved it: its velocity is worked out in the next step, as Bullet would.
+    body.parkedMotionSteps = 2;
+  } else {
+    AddBodyToBullet(body);
+  }
   // addRigidBody gives bodies the world's gravity: the switch comes after.
   body.ApplyGravitySetting();
   body.awakeLastStep = true;
@@ -717,8 +748,31 @@ void PhysicsWorld::RebuildBody(RigidBody& body) {
     RemoveColliderObject(*trigger);
     BuildColliderObject(*trigger);
   }
-  for (Joint* joint : impl->joints)
-    if (joint->OwnBody() == &body || joint->connectedBody.Get() == &body) MarkJointDirty(*joint);
+  for (Joint* joint : impl->joints) {
+    RigidBody* own = joint->OwnBody();
+    RigidBody* other = joint->connectedBody.Get();
+    if (own != &body && other != &body) continue;
+    MarkJointDirty(*joint);
+    // A kinematic partner that was in Bullet only for this body's sake may leave it now.
+    RigidBody* partner = own == &body ? other : own;
+    if (body.isKinematic && partner && partner->world == this && partner->inWorld && CanPark(*partner))
+      MarkBodyDirty(*partner);
+  }
+}
+
+// A kinematic body with nothing to collide with moves nothing in Bullet, unless a joint ties it to a body
+// that Bullet moves.
+bool PhysicsWorld::CanPark(const RigidBody& body) const {
+  if (!body.isKinematic || !body.colliders.empty() || !body.triggers.empty()) return false;
+  for (const Joint* joint : impl->joints) {
+    if (joint->broken) continue;
+    const RigidBody* own = joint->OwnBody();
+    const RigidBody* other = joint->connectedBody.Get();
+    if (own != &body && other != &body) continue;
+    const RigidBody* partner = own == &body ? other : own;
+    if (partner && partner != &body && !partner->isKinematic) return false;
+  }
+  return true;
 }
 
 // Joints.
@@ -753,10 +807,10 @@ Quaternion BasisFrom(const Vector3& primary, const Vector3& secondary) {
 }
 }  // namespace
 
-void PhysicsWorld::BuildJoint(Joint& joint) {
+bool PhysicsWorld::BuildJoint(Joint& joint) {
   if (joint.broken) {
     joint.needsBuild = false;
-    return;
+    return false;
   }
   if (joint.connectedBody.WasDestroyed()) {
     // Its other body is gone: it holds on to the world where it is now.
@@ -770,13 +824,13 @@ void PhysicsWorld::BuildJoint(Joint& joint) {
         fmt::format("{} on '{}' needs a rigid body on its object", joint.TypeName(), joint.GetSceneObject().Path()));
     joint.missingBodyLogged = true;
   }
-  if (!a || a->world != this || !a->inWorld || a->needsRebuild) return;
-  if (b && (b->world != this || !b->inWorld || b->needsRebuild)) return;
+  if (!a || a->world != this || !a->Simulated() || a->needsRebuild) return true;
+  if (b && (b->world != this || !b->Simulated() || b->needsRebuild)) return true;
   if (a == b) {
     Log::Error(
         fmt::format("{} on '{}' can't connect its body to itself", joint.TypeName(), joint.GetSceneObject().Path()));
     joint.needsBuild = false;
-    return;
+    return false;
   }
   const Transform& ta = a->GetTransform();
   const Vector3 scaleA = ta.LossyScale();
@@ -805,12 +859,18 @@ void PhysicsWorld::BuildJoint(Joint& joint) {
     }
     joint.needsAnchoring = false;
   }
+  // Anchored as of now, but built only once a side is simulated in Bullet: until then the bodies cannot move
+  // each other. A parked side that a dynamic body now hangs on joins the world here, so that the joint takes
+  // its place among the others at once.
+  for (RigidBody* side : {a, b})
+    if (side && side->parked && !CanPark(*side)) RebuildBody(*side);
+  if (a->parked || (b && b->parked)) return false;
   const btTransform frameA = ToBt(anchorLocal - a->comLocal, basisLocal);
   const btTransform frameB = b ? ToBt(joint.connectedFramePosition - b->comLocal, joint.connectedFrameRotation)
                                : ToBt(joint.connectedFramePosition, joint.connectedFrameRotation);
   joint.constraint = joint.CreateConstraint(*a->body, b ? b->body.get() : nullptr, frameA, frameB);
   joint.needsBuild = false;
-  if (!joint.constraint) return;
+  if (!joint.constraint) return false;
   joint.bodyA = a;
   joint.bodyB = b;
   a->joints.push_back(&joint);
@@ -821,6 +881,7 @@ void PhysicsWorld::BuildJoint(Joint& joint) {
   joint.inWorld = true;
   a->body->activate(true);
   if (b) b->body->activate(true);
+  return false;
 }
 
 void PhysicsWorld::CheckJoints() {
@@ -879,7 +940,10 @@ void PhysicsWorld::ReleaseStrays() {
 void PhysicsWorld::SyncIn() {
   ReleaseStrays();
   for (RigidBody* body : impl->bodies) {
-    if (!body->inWorld) continue;
+    if (!body->inWorld) {
+      if (body->parked) SyncParked(*body);
+      continue;
+    }
     RefreshFilter(*body);
     btRigidBody& rb = *body->body;
     Transform& transform = body->GetTransform();
@@ -911,11 +975,17 @@ void PhysicsWorld::SyncIn() {
                                     relative * collider.ShapeOffset(collider.builtScale);
       return true;
     };
+    bool reshaped = false;
     for (Collider* collider : body->colliders) {
-      if (replace(*collider) && body->compound && collider->childIndex >= 0)
+      if (replace(*collider) && body->compound && collider->childIndex >= 0) {
         body->compound->updateChildTransform(
             collider->childIndex, ToBt(collider->poseInBodyPosition - body->comLocal, collider->poseInBodyRotation));
+        reshaped = true;
+      }
     }
+    // A kinematic body is re-bounded only here (a teleport did it already).
+    if (body->isKinematic && (reshaped || (body->kinematicTargetPending && !teleported)))
+      impl->world.updateSingleAabb(&rb);
     for (Collider* trigger : body->triggers) {
       RefreshFilter(*trigger);
       replace(*trigger);
@@ -945,11 +1015,20 @@ void PhysicsWorld::SyncIn() {
   Flush();
 }
 
+// A parked body only follows its object: no bounding box, no broadphase.
+void PhysicsWorld::SyncParked(RigidBody& body) {
+  Transform& transform = body.GetTransform();
+  if (!transform.HasChanged()) return;
+  body.PlaceAtObject();
+  transform.SetHasChanged(false);
+  body.parkedMotionSteps = 2;
+}
+
 void PhysicsWorld::WriteBack() {
   auto& order = impl->writeOrder;
   order.clear();
   for (RigidBody* body : impl->bodies) {
-    if (!body->inWorld) continue;
+    if (!body->Simulated()) continue;
     if (body->isKinematic) {
       body->preStepVelocity = FromBt(body->body->getLinearVelocity());
       if (!body->kinematicTargetPending) continue;
@@ -1007,6 +1086,12 @@ void PhysicsWorld::Step(float seconds) {
   impl->world.stepSimulation(seconds, 0, seconds);
   if (internalTicks != ticksBefore + 1)
     Log::Error(fmt::format("Physics step ran {} internal steps instead of one", internalTicks - ticksBefore));
+  // What Bullet does for its kinematic bodies each step: the velocity of the last move (zero after a stop).
+  for (RigidBody* body : impl->bodies) {
+    if (!body->parked || body->parkedMotionSteps == 0) continue;
+    body->body->saveKinematicState(seconds);
+    --body->parkedMotionSteps;
+  }
   ++stepCount;
   WriteBack();
   CheckJoints();

@@ -91,7 +91,11 @@ class PhysicsWorld {
   void AddBodyToBullet(RigidBody& body);
   void RemoveBodyFromBullet(RigidBody& body);
   void DetachJointsOf(RigidBody& body);
-  void BuildJoint(Joint& joint);
+  // False when the joint is done with for now (built, or waiting for a parked body to be simulated); true when
+  // it waits for its bodies to be built.
+  bool BuildJoint(Joint& joint);
+  bool CanPark(const RigidBody& body) const;
+  void SyncParked(RigidBody& body);
   void RemoveJointConstraint(Joint& joint);
   void SyncIn();
   void WriteBack();

@@ -169,7 +169,7 @@ void RigidBody::ResetCenterOfMass() {
 }
 
 Vector3 RigidBody::WorldCenterOfMass() const {
-  if (inWorld) return FromBt(body->getCenterOfMassPosition());
+  if (Simulated()) return FromBt(body->getCenterOfMassPosition());
   const Transform& transform = GetTransform();
   return transform.Position() + transform.Rotation() * comLocal;
 }
@@ -237,7 +237,7 @@ void RigidBody::PlaceAtObject() {
 }
 
 Vector3 RigidBody::Position() const {
-  if (!inWorld) return GetTransform().Position();
+  if (!Simulated()) return GetTransform().Position();
   Vector3 position;
   Quaternion rotation;
   ObjectPoseFromBody(position, rotation);
@@ -245,7 +245,7 @@ Vector3 RigidBody::Position() const {
 }
 
 Quaternion RigidBody::Rotation() const {
-  if (!inWorld) return GetTransform().Rotation();
+  if (!Simulated()) return GetTransform().Rotation();
   Vector3 position;
   Quaternion rotation;
   ObjectPoseFromBody(position, rotation);
@@ -255,17 +255,17 @@ Quaternion RigidBody::Rotation() const {
 void RigidBody::SetPosition(const Vector3& position) {
   GetTransform().SetPosition(position);
   kinematicTargetPending = false;
-  if (inWorld) PlaceAtObject();
+  if (Simulated()) PlaceAtObject();
 }
 
 void RigidBody::SetRotation(const Quaternion& rotation) {
   GetTransform().SetRotation(rotation);
   kinematicTargetPending = false;
-  if (inWorld) PlaceAtObject();
+  if (Simulated()) PlaceAtObject();
 }
 
 void RigidBody::MovePosition(const Vector3& position) {
-  if (!isKinematic || !inWorld) {
+  if (!isKinematic || !Simulated()) {
     SetPosition(position);
     return;
   }
@@ -275,10 +275,11 @@ void RigidBody::MovePosition(const Vector3& position) {
   target.setOrigin(ToBt(position + rotation * comLocal));
   body->setWorldTransform(target);
   kinematicTargetPending = true;
+  parkedMotionSteps = 2;
 }
 
 void RigidBody::MoveRotation(const Quaternion& rotation) {
-  if (!isKinematic || !inWorld) {
+  if (!isKinematic || !Simulated()) {
     SetRotation(rotation);
     return;
   }
@@ -290,6 +291,7 @@ void RigidBody::MoveRotation(const Quaternion& rotation) {
   target.setOrigin(ToBt(objectPosition + turned * comLocal));
   body->setWorldTransform(target);
   kinematicTargetPending = true;
+  parkedMotionSteps = 2;
 }
 
 void RigidBody::AddForce(const Vector3& force, ForceMode mode) {

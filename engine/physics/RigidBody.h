@@ -143,6 +143,8 @@ class RigidBody : public Behaviour {
   // Body-frame pose of the object's frame.
   void ObjectPoseFromBody(Vector3& position, Quaternion& rotation) const;
   void PlaceAtObject();
+  // In the world's simulation: in the Bullet world or parked beside it.
+  bool Simulated() const { return inWorld || parked; }
   // The shape of a body without colliders (Bullet needs one).
   static btCollisionShape* PlaceholderShape();
 
@@ -151,6 +153,12 @@ class RigidBody : public Behaviour {
   PhysicsWorld* world = nullptr;
   bool pendingRegistration = false;
   bool inWorld = false;
+  // Kinematic with no collider and no joint to a body it could move: kept out of the Bullet world, so that it
+  // costs no bounding-box update and no broadphase work, until a collider, a trigger or such a joint appears.
+  // Its btRigidBody still follows the object, with the velocity of each move.
+  bool parked = false;
+  // Steps left whose kinematic velocity a parked body still has to work out (the move, then the stop).
+  uint8_t parkedMotionSteps = 0;
   bool needsRebuild = true;
   std::vector<Collider*> colliders;
   std::vector<Collider*> triggers;
