@@ -116,5 +116,15 @@ TEST_F(CrashDamageTest, OnlyAPainIndexAboveTheBestIsARecordButEveryOneIsPosted) 
   }
 }
 
+// A runaway pain index (an exploding simulation) is posted as the largest score rather than overflowing the
+// conversion to the platform's 64-bit score.
+TEST_F(CrashDamageTest, ARunawayPainIndexIsPostedAsTheLargestScore) {
+  damage->AddDamage(1e30f, 0.0f, 0.0f);
+  riderComponent->onRiderGetUp.Invoke();
+  Frames(1);
+  EXPECT_TRUE(damage->NewRecord());
+  EXPECT_TRUE(Posted(9200000000000000000LL));
+}
+
 }  // namespace
 }  // namespace rider_test
