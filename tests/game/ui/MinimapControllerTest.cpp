@@ -3,6 +3,8 @@
 #include "game/core/Constants.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/PrefsManager.h"
+#include "game/progress/SO_ComponentUnlockingData.h"
+#include "game/bicycle/SO_BicycleComponentsCatalog.h"
 #include "game/ui/gameplay/MinimapController.h"
 #include "tests/game/ui/GameplayFixture.h"
 
@@ -66,6 +68,22 @@ class MinimapControllerTest : public GameplayFixture {
 };
 
 TEST_F(MinimapControllerTest, TheGoalIsTheNearestLockedComponentOrTheFinalDistanceChosenAtEachReset) {
+  // A table of its own, in no order, with two unlocks at one distance: the table's order decides between them.
+  game::DataManager* data = game::DataManager::Instance();
+  const auto component = [&](game::SO_BicycleComponent::Kind kind, const char* id) {
+    return engine::Ref<game::SO_BicycleComponent>(data->ComponentsCatalog->Find(kind, id));
+  };
+  using Kind = game::SO_BicycleComponent::Kind;
+  game::SO_ComponentUnlockingData table;
+  table.data = {{component(Kind::Wings, "WingsT2"), 300.0f},
+                {component(Kind::Chain, "ChainT2"), 100.0f},
+                {component(Kind::Propeller, "PropellerT2"), 100.0f},
+                {component(Kind::Chain, "ChainT3"), 500.0f}};
+  for (const auto& entry : table.data) ASSERT_NE(entry.Component(), nullptr);
+  data->ComponentUnlockingData = &table;
+  const float completion = records->GetGameCompletedDistance();
+  ASSERT_GT(completion, 0.0f);
+
   engine::Image& icon = Get<engine::Image>(std::string(MAP) + "PathLine/Goal/RewardIcon");
   engine::Text& missing = Get<engine::Text>(std::string(MAP) + "ComponentDistance");
   struct Case {
@@ -75,10 +93,10 @@ TEST_F(MinimapControllerTest, TheGoalIsTheNearestLockedComponentOrTheFinalDistan
     float goal;
     engine::Sprite* sprite;  // null: the badge instead of the component's picture
   } cases[] = {
-      {"nothing unlocked", 0, 0, 0, false, 120.0f, minimap->chainSpr.Get()},
-      {"first chain and wings", 0, 1, 1, false, 220.0f, minimap->propellerSpr.Get()},
-      {"all but the last wings", 3, 3, 2, false, 600.0f, minimap->wingsSpr.Get()},
-      {"everything", 3, 3, 3, false, 4500.0f, nullptr},
+      {"nothing unlocked: the first of the tie", 0, 0, 0, false, 100.0f, minimap->chainSpr.Get()},
+      {"the chain unlocked: the other of the tie", 0, 1, 0, false, 100.0f, minimap->propellerSpr.Get()},
+      {"both of the tie unlocked", 1, 1, 0, false, 300.0f, minimap->wingsSpr.Get()},
+      {"everything", 3, 3, 3, false, completion, nullptr},
       {"everything, game completed", 3, 3, 3, true, 0.0f, nullptr},
   };
   float previousGoal = minimap->unlockingComponentDist;
