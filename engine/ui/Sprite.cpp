@@ -28,6 +28,17 @@ void Sprite::OnLoaded(LoadReport& report) {
 }
 
 void Sprite::Rasterise() {
+  pixelsStale = true;
+  ++version;
+}
+
+const std::vector<uint8_t>& Sprite::Pixels() const {
+  if (pixelsStale) RasteriseNow();
+  return pixels;
+}
+
+void Sprite::RasteriseNow() const {
+  pixelsStale = false;
   const int w = std::clamp(width, 1, MAX_SIDE);
   const int h = std::clamp(height, 1, MAX_SIDE);
   pixels.assign(static_cast<size_t>(w) * h * 4, 0);
@@ -62,7 +73,6 @@ void Sprite::Rasterise() {
       out[3] = static_cast<uint8_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
     }
   }
-  ++version;
 }
 
 }  // namespace engine

@@ -9,8 +9,9 @@
 namespace engine {
 
 // A picture for interface images, authored as data: a size in pixels and primitives (rectangles, rounded
-// rectangles, circles, rings, polygons) rasterised with smooth edges when the sprite loads. The border keeps
-// its corners unstretched when an image draws it sliced (rounded buttons of any size).
+// rectangles, circles, rings, polygons) rasterised with smooth edges when its pixels are first asked for (a
+// headless run that draws no interface never pays for it). The border keeps its corners unstretched when an
+// image draws it sliced (rounded buttons of any size).
 class Sprite : public DataAsset {
  public:
   static constexpr int SUBSAMPLES = 4;  // per pixel and axis, for the edges' coverage
@@ -24,16 +25,20 @@ class Sprite : public DataAsset {
   static void Reflect(TypeBuilder<Sprite>& type);
   void OnLoaded(LoadReport& report) override;
 
-  // Rasterises the shapes again (after changing them in code).
+  // Rasterises the shapes again (after changing them in code), when the pixels are next asked for.
   void Rasterise();
   // RGBA8, top row first; straight (not premultiplied) alpha.
-  const std::vector<uint8_t>& Pixels() const { return pixels; }
+  const std::vector<uint8_t>& Pixels() const;
   float Aspect() const { return height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f; }
   // Changes whenever the pixels do, so the atlas knows to pack it again.
   uint64_t Version() const { return version; }
 
  private:
-  std::vector<uint8_t> pixels;
+  void RasteriseNow() const;
+
+  // Filled on demand from the shapes: loading only checks them.
+  mutable std::vector<uint8_t> pixels;
+  mutable bool pixelsStale = false;
   uint64_t version = 0;
 };
 
