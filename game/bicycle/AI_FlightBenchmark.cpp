@@ -80,7 +80,7 @@ void AI_FlightBenchmark::FixedUpdate() {
   if (!controls || !controls->Enabled() || !bike->Physics()) return;
   if (state == State::TakeOff) {
     TakeOffStep(*bike, *controls);
-    if (AtTopSpeed(*bike) || HasLiftedOff(*bike)) {
+    if (AtTopSpeed(*bike)) {
       state = State::Flight;
       propulsionMode = PropulsionMode::LiftOffPropulsion;
       controls->SetTiltRightPressed(false);
@@ -98,14 +98,6 @@ void AI_FlightBenchmark::TakeOffStep(const Bicycle& bike, BicycleControls& contr
   const float forwardSpeed = bike.Physics()->ForwardSpeed();
   controls.SetTiltLeftPressed(grounded && forwardSpeed < TAKE_OFF_LEAN_SPEED);
   controls.SetTiltRightPressed(grounded && forwardSpeed >= TAKE_OFF_LEAN_SPEED);
-}
-
-bool AI_FlightBenchmark::HasLiftedOff(const Bicycle& bike) const {
-  // Fast enough, so that the drop from the start position is not taken for one. The body's own velocity: the
-  // physics' forward speed is the last step's, which is still the old attempt's just after a reset.
-  const engine::RigidBody* body = bike.Body();
-  return body && bike.IsInAir() && bike.GetAltitude() >= LIFT_OFF_ALTITUDE &&
-         body->Velocity().x >= TAKE_OFF_LEAN_SPEED;
 }
 
 void AI_FlightBenchmark::FlightStep(Bicycle& bike, BicycleControls& controls) {

@@ -25,8 +25,6 @@ class AI_FlightBenchmark : public Autopilot {
   static constexpr int TARGET_FRAME_RATE = 30;
   // On the run-up it leans back below this forward speed (m/s) and forward from it on.
   static constexpr float TAKE_OFF_LEAN_SPEED = 10.0f;
-  // Clear of the ground by this much (m), the bicycle has lifted off and the run-up is over.
-  static constexpr float LIFT_OFF_ALTITUDE = 1.0f;
   // Metres of altitude error are worth this many degrees of pitch band shift.
   static constexpr float ALTITUDE_ERROR_GAIN = 3.0f;
   // With energy saving, a climb still runs the propeller unless the bicycle is this far above the target.
@@ -65,8 +63,6 @@ class AI_FlightBenchmark : public Autopilot {
   void TakeOffStep(const Bicycle& bike, BicycleControls& controls);
   void FlightStep(Bicycle& bike, BicycleControls& controls);
   bool AtTopSpeed(const Bicycle& bike) const;
-  // Lift can carry the bicycle off the slope before the wheel reaches top speed: the run-up is over then too.
-  bool HasLiftedOff(const Bicycle& bike) const;
   engine::Routine EnergySavingAfterDelay();
 
   engine::Ref<Bicycle> subscribedBike;
