@@ -630,6 +630,8 @@ void PhysicsWorld::AddBodyToBullet(RigidBody& body) {
 }
 
 void PhysicsWorld::RemoveBodyFromBullet(RigidBody& body) {
+  // Leaving with the velocity it has now.
+  body.SettleParkedVelocity();
   body.parked = false;
   if (!body.inWorld) return;
   impl->world.removeRigidBody(body.body.get());
@@ -736,8 +738,9 @@ void PhysicsWorld::RebuildBody(RigidBody& body) {
   body.PlaceAtObject();
   if (CanPark(body)) {
     body.parked = true;
-    // The placement may have moved it: its velocity is worked out in the next step, as Bullet would.
-    body.parkedMotionSteps = 2;
+    // The placement may have moved it: the coming step sees that move, as Bullet's would.
+    body.parkedMoveStep = stepCount;
+    body.parkedSettledStep = stepCount;
   } else {
     AddBodyToBullet(body);
   }
@@ -1019,9 +1022,8 @@ void PhysicsWorld::SyncIn() {
 void PhysicsWorld::SyncParked(RigidBody& body) {
   Transform& transform = body.GetTransform();
   if (!transform.HasChanged()) return;
-  body.PlaceAtObject();
+  body.MoveParkedToObject();
   transform.SetHasChanged(false);
-  body.parkedMotionSteps = 2;
 }
 
 void PhysicsWorld::WriteBack() {
@@ -1086,13 +1088,9 @@ void PhysicsWorld::Step(float seconds) {
   impl->world.stepSimulation(seconds, 0, seconds);
   if (internalTicks != ticksBefore + 1)
     Log::Error(fmt::format("Physics step ran {} internal steps instead of one", internalTicks - ticksBefore));
-  // What Bullet does for its kinematic bodies each step: the velocity of the last move (zero after a stop).
-  for (RigidBody* body : impl->bodies) {
-    if (!body->parked || body->parkedMotionSteps == 0) continue;
-    body->body->saveKinematicState(seconds);
-    --body->parkedMotionSteps;
-  }
+
   ++stepCount;
+  lastStepSeconds = seconds;
   WriteBack();
   CheckJoints();
   CollectContacts();

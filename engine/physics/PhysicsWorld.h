@@ -43,6 +43,8 @@ class PhysicsWorld {
   void Step(float seconds);
   void DeliverEvents();
   uint64_t StepCount() const { return stepCount; }
+  // The length of the last step (the kinematic velocities of parked bodies are worked out over it).
+  float LastStepSeconds() const { return lastStepSeconds; }
 
   bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                QueryTriggerInteraction triggers);
@@ -109,6 +111,7 @@ class PhysicsWorld {
   Scene* scene;
   std::unique_ptr<Impl> impl;
   uint64_t stepCount = 0;
+  float lastStepSeconds = 0.0f;
   uint64_t internalTicks = 0;
   bool delivering = false;
 };

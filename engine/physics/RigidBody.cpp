@@ -1,5 +1,6 @@
 #include "engine/physics/RigidBody.h"
 
+#include <LinearMath/btTransformUtil.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -205,21 +206,30 @@ void RigidBody::SetSleepThresholds(float linear, float angular) {
 
 void RigidBody::ApplySleepThresholds() { body->setSleepingThresholds(sleepLinearThreshold, sleepAngularThreshold); }
 
-Vector3 RigidBody::Velocity() const { return FromBt(body->getLinearVelocity()); }
+Vector3 RigidBody::Velocity() const {
+  SettleParkedVelocity();
+  return FromBt(body->getLinearVelocity());
+}
 
 void RigidBody::SetVelocity(const Vector3& value) {
+  SettleParkedVelocity();
   body->setLinearVelocity(ToBt(value) * body->getLinearFactor());
   if (inWorld && !isKinematic && value != Vector3(0.0f)) body->activate(true);
 }
 
-Vector3 RigidBody::AngularVelocity() const { return FromBt(body->getAngularVelocity()); }
+Vector3 RigidBody::AngularVelocity() const {
+  SettleParkedVelocity();
+  return FromBt(body->getAngularVelocity());
+}
 
 void RigidBody::SetAngularVelocity(const Vector3& value) {
+  SettleParkedVelocity();
   body->setAngularVelocity(ToBt(value) * body->getAngularFactor());
   if (inWorld && !isKinematic && value != Vector3(0.0f)) body->activate(true);
 }
 
 Vector3 RigidBody::GetPointVelocity(const Vector3& worldPoint) const {
+  SettleParkedVelocity();
   return FromBt(body->getVelocityInLocalPoint(ToBt(worldPoint) - body->getCenterOfMassPosition()));
 }
 
@@ -230,10 +240,35 @@ void RigidBody::ObjectPoseFromBody(Vector3& position, Quaternion& rotation) cons
 }
 
 void RigidBody::PlaceAtObject() {
+  SettleParkedVelocity();
   const Transform& transform = GetTransform();
   const Quaternion rotation = transform.Rotation();
   body->setCenterOfMassTransform(ToBt(transform.Position() + rotation * comLocal, rotation));
   if (inWorld && world) world->BulletWorld().updateSingleAabb(body.get());
+  if (parked && world) parkedMoveStep = world->StepCount();
+}
+
+void RigidBody::MoveParkedToObject() {
+  // The velocity from before is no longer asked for once this step has run: no need to work it out first.
+  const Transform& transform = GetTransform();
+  const Quaternion rotation = transform.Rotation();
+  body->setInterpolationWorldTransform(body->getWorldTransform());
+  body->setWorldTransform(ToBt(transform.Position() + rotation * comLocal, rotation));
+  parkedMoveStep = world->StepCount();
+}
+
+void RigidBody::SettleParkedVelocity() const {
+  if (!parked || !world || parkedSettledStep == world->StepCount()) return;
+  parkedSettledStep = world->StepCount();
+  if (!(world->LastStepSeconds() > 0.0f)) return;
+  const btTransform& to = body->getWorldTransform();
+  const btTransform& from = parkedMoveStep + 1 == world->StepCount() ? body->getInterpolationWorldTransform() : to;
+  btVector3 linear;
+  btVector3 angular;
+  btTransformUtil::calculateVelocity(from, to, world->LastStepSeconds(), linear, angular);
+  body->setLinearVelocity(linear);
+  body->setAngularVelocity(angular);
+  body->setInterpolationWorldTransform(to);
 }
 
 Vector3 RigidBody::Position() const {
@@ -270,12 +305,13 @@ void RigidBody::MovePosition(const Vector3& position) {
     return;
   }
   // Only the target: the step derives the velocity of the move from it.
+  SettleParkedVelocity();
   btTransform target = body->getWorldTransform();
   const Quaternion rotation = FromBt(target.getRotation());
   target.setOrigin(ToBt(position + rotation * comLocal));
   body->setWorldTransform(target);
   kinematicTargetPending = true;
-  parkedMotionSteps = 2;
+  if (parked) parkedMoveStep = world->StepCount();
 }
 
 void RigidBody::MoveRotation(const Quaternion& rotation) {
@@ -283,6 +319,7 @@ void RigidBody::MoveRotation(const Quaternion& rotation) {
     SetRotation(rotation);
     return;
   }
+  SettleParkedVelocity();
   btTransform target = body->getWorldTransform();
   const Quaternion old = FromBt(target.getRotation());
   const Vector3 objectPosition = FromBt(target.getOrigin()) - old * comLocal;
@@ -291,7 +328,7 @@ void RigidBody::MoveRotation(const Quaternion& rotation) {
   target.setOrigin(ToBt(objectPosition + turned * comLocal));
   body->setWorldTransform(target);
   kinematicTargetPending = true;
-  parkedMotionSteps = 2;
+  if (parked) parkedMoveStep = world->StepCount();
 }
 
 void RigidBody::AddForce(const Vector3& force, ForceMode mode) {

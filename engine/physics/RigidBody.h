@@ -145,6 +145,11 @@ class RigidBody : public Behaviour {
   void PlaceAtObject();
   // In the world's simulation: in the Bullet world or parked beside it.
   bool Simulated() const { return inWorld || parked; }
+  // A parked body's velocity as Bullet gives a kinematic body after each step: that of the move from the pose
+  // before the last step to the pose it stepped from (zero when it did not move).
+  void SettleParkedVelocity() const;
+  // Places a parked body at its object's pose for the coming step (what a teleport does, without Bullet).
+  void MoveParkedToObject();
   // The shape of a body without colliders (Bullet needs one).
   static btCollisionShape* PlaceholderShape();
 
@@ -155,10 +160,11 @@ class RigidBody : public Behaviour {
   bool inWorld = false;
   // Kinematic with no collider and no joint to a body it could move: kept out of the Bullet world, so that it
   // costs no bounding-box update and no broadphase work, until a collider, a trigger or such a joint appears.
-  // Its btRigidBody still follows the object, with the velocity of each move.
+  // Its btRigidBody still follows the object; the velocity of each move is worked out when asked for.
   bool parked = false;
-  // Steps left whose kinematic velocity a parked body still has to work out (the move, then the stop).
-  uint8_t parkedMotionSteps = 0;
+  // The step that saw a parked body's last move, and the step count its velocity was last worked out at.
+  uint64_t parkedMoveStep = 0;
+  mutable uint64_t parkedSettledStep = 0;
   bool needsRebuild = true;
   std::vector<Collider*> colliders;
   std::vector<Collider*> triggers;
