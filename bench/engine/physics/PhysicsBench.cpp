@@ -85,6 +85,41 @@ void BM_StepThroughLayer(benchmark::State& state) {
 }
 BENCHMARK(BM_StepThroughLayer)->Unit(benchmark::kMicrosecond);
 
+// The busy scene with a rider's idle skeleton on the car: 21 nested bones, each a kinematic body whose box
+// collider is switched off (as a ragdoll is while its rider sits), carried along by the car every step.
+void BM_StepWithIdleSkeleton(benchmark::State& state) {
+  auto build = [] {
+    auto scene = std::make_unique<LayerScene>();
+    engine::SceneObject* parent = &scene->handles.driver->car->GetSceneObject();
+    for (int bone = 0; bone < 21; ++bone) {
+      engine::SceneObject& object = scene->engine->Scenes().ActiveScene().CreateObject("Bone", parent);
+      object.GetTransform().SetLocalPosition(engine::Vector3(0.0f, 0.05f, 0.0f));
+      auto& box = object.AddComponent<engine::BoxCollider>();
+      box.SetSize(engine::Vector3(0.1f));
+      box.SetEnabled(false);
+      object.AddComponent<engine::RigidBody>().SetIsKinematic(true);
+      // Half of them hang off the one before, as limbs do; the rest off the car.
+      if (bone % 2 == 0) parent = &object;
+    }
+    scene->physics->Flush();
+    return scene;
+  };
+  auto scene = build();
+  int steps = 0;
+  for (auto _ : state) {
+    if (steps == STRETCH) {
+      state.PauseTiming();
+      scene.reset();
+      scene = build();
+      steps = 0;
+      state.ResumeTiming();
+    }
+    scene->Step();
+    ++steps;
+  }
+}
+BENCHMARK(BM_StepWithIdleSkeleton)->Unit(benchmark::kMicrosecond);
+
 // The same scene built on Bullet alone, the way a game would without our layer: same shapes, masses, joints
 // and solver settings, a trigger moved with the car by hand.
 class RawScene {
