@@ -27,16 +27,29 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::PropagateActivation(bool parentActiveInHierarchy) {
+  // The whole subtree's state first, callbacks after: a component woken on a parent already sees its
+  // children as active, the way a prefab's root expects to find its parts.
+  std::vector<SceneObject*> changed;
+  MarkActivation(parentActiveInHierarchy, changed);
+  if (changed.empty()) return;
+  const bool activating = changed.front()->activeInHierarchy;
+  for (SceneObject* object : changed) {
+    // A callback before this one may have switched the object back (an Awake deactivating a child).
+    if (object->activeInHierarchy != activating) continue;
+    if (activating) {
+      object->ActivateComponents();
+    } else {
+      object->DeactivateComponents();
+    }
+  }
+}
+
+void SceneObject::MarkActivation(bool parentActiveInHierarchy, std::vector<SceneObject*>& changed) {
   const bool nowActive = parentActiveInHierarchy && activeSelf;
   if (nowActive == activeInHierarchy) return;
   activeInHierarchy = nowActive;
-  if (nowActive) {
-    ActivateComponents();
-  } else {
-    DeactivateComponents();
-  }
-  // Index loop: callbacks may add children (which start in the right state already).
-  for (size_t i = 0; i < children.size(); ++i) children[i]->PropagateActivation(activeInHierarchy);
+  changed.push_back(this);
+  for (const auto& child : children) child->MarkActivation(activeInHierarchy, changed);
 }
 
 void SceneObject::ActivateComponents() {

@@ -108,6 +108,7 @@ class SceneObject : public Object {
   }
 
   void PropagateActivation(bool parentActiveInHierarchy);
+  void MarkActivation(bool parentActiveInHierarchy, std::vector<SceneObject*>& changed);
   void ActivateComponents();
   void DeactivateComponents();
   std::unique_ptr<SceneObject> DetachFromOwner();

@@ -120,6 +120,31 @@ TEST_F(LifecycleTest, ActivationCascadesToChildren) {
   EXPECT_EQ(Take(), (Events{"C.OnEnable", "H.Awake", "H.OnEnable"}));
 }
 
+// A root woken by activation finds its active parts already active (a prefab's root collects them in
+// Awake), and an Awake that switches a part off keeps that part from waking.
+TEST_F(LifecycleTest, AWakingParentSeesItsChildrenActiveAndMayDeactivateThem) {
+  SceneObject& root = Create("Root", nullptr, false);
+  SceneObject& part = Create("Part", &root);
+  SceneObject& spare = Create("Spare", &root);
+  part.AddComponent<Recorder>(journal, "P");
+  spare.AddComponent<Recorder>(journal, "S");
+  root.AddComponent<Recorder>(journal, "R");
+  bool partActiveAtAwake = false;
+  struct Switcher : Behaviour {
+    std::function<void()> awake;
+    void Awake() override { awake(); }
+  };
+  auto& switcher = root.AddComponent<Switcher>();
+  switcher.awake = [&] {
+    partActiveAtAwake = part.ActiveInHierarchy();
+    spare.SetActive(false);
+  };
+  root.SetActive(true);
+  EXPECT_TRUE(partActiveAtAwake);
+  EXPECT_EQ(Take(), (Events{"R.Awake", "R.OnEnable", "P.Awake", "P.OnEnable"}));
+  EXPECT_FALSE(spare.ActiveInHierarchy());
+}
+
 TEST_F(LifecycleTest, ObjectsCreatedDuringAPassJoinTheNextPass) {
   SceneObject& spawner = Create("Spawner");
   auto& recorder = spawner.AddComponent<Recorder>(journal, "A");
