@@ -100,6 +100,9 @@ void Bicycle::FixedUpdate() {
   forwardBoost = front && front->TouchingGround() && tilt > 0.0f;
   standingBoost = rear && rear->TouchingGround() && tilt < 0.0f && go &&
                   body->Velocity().x < Constants::MAX_STANDING_SPEED;
+  // A crash with a wheel already on the ground (turning to face uphill while riding) has no touchdown to
+  // let go of the handlebar on: being on the ground after the crash counts as one.
+  if (crashed && WheelsOnGround() > 0) ReleaseAfterCrash();
 }
 
 void Bicycle::Update() {
@@ -266,6 +269,7 @@ void Bicycle::ResetBicycle() {
   if (physics) {
     physics->SetEnergy(1.0f);
     physics->TutorialLimits = false;
+    physics->ForgetLastStep();
   }
   if (parts) {
     if (engine::SceneObject* intact = parts->defaultCollider.Get()) intact->SetActive(true);

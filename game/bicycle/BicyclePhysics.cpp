@@ -193,6 +193,13 @@ void BicyclePhysics::Shake() {
   body->AddTorque(Vector3(0.0f, 0.0f, config->GetPropellerSwitchTurbulence() * r));
 }
 
+void BicyclePhysics::ForgetLastStep() {
+  forwardSpeed = 0.0f;
+  drag = engine::Vector3(0.0f);
+  propulsionForce = engine::Vector3(0.0f);
+  leanTorque = 0.0f;
+}
+
 void BicyclePhysics::RefreshMass() {
   const Bicycle* own = bike.Get();
   const SO_BicycleConfiguration* config = bikeConfig.Get();

@@ -71,6 +71,9 @@ class BicyclePhysics : public engine::Behaviour {
   // The nose-down kick when the propeller engages.
   void Shake();
   void RefreshMass();
+  // The bicycle was put back at the start: what the last step measured (speed, drag, thrust) belongs to
+  // the previous attempt and must not be read as this one's.
+  void ForgetLastStep();
 
   // Withholds part of the thrust at low speed: 1 / difficulty of it at rest, all of it from 20 m/s.
   static engine::Vector3 ApplyPedallingDifficulty(const engine::Vector3& force, float speed, float difficulty);

@@ -163,6 +163,8 @@ TEST_F(BicycleAttemptTest, DivingIntoTheGroundInFlightCrashesAndRecordsNothing) 
   EXPECT_FALSE(parts->defaultCollider->ActiveSelf());
   EXPECT_TRUE(parts->crashedCollider->ActiveSelf());
   EXPECT_FALSE(parts->DetachablePartsConnected());
+  // The loose parts (lamp, propeller mount, ...) were found when the bicycle woke.
+  EXPECT_FALSE(parts->DetachableParts().empty());
   for (const engine::Ref<game::DetachablePart>& part : parts->DetachableParts())
     EXPECT_FALSE(part->RigidBody()->IsKinematic());
 
