@@ -20,17 +20,6 @@ std::vector<AssetRegistry*>& LiveRegistries() {
   return live;
 }
 
-// How messages name a file: relative to the working directory when it lies below it, so a check run from the
-// source tree prints "content/prefabs/Bicycle.json".
-std::string DisplayName(const std::filesystem::path& file) {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(file, error);
-  if (error) return file.generic_string();
-  const std::filesystem::path relative = absolute.lexically_proximate(std::filesystem::current_path(error));
-  if (error || relative.empty() || *relative.begin() == "..") return absolute.lexically_normal().generic_string();
-  return relative.generic_string();
-}
-
 }  // namespace
 
 AssetRegistry::AssetRegistry() : store(std::make_unique<ContentStore>()) { LiveRegistries().push_back(this); }
@@ -50,7 +39,7 @@ LoadResult AssetRegistry::LoadDirectory(const std::filesystem::path& directory) 
   if (!std::filesystem::is_directory(directory, error)) {
     Clear();
     LoadResult result;
-    result.errors.push_back(fmt::format("{}: no such content folder", DisplayName(directory)));
+    result.errors.push_back(fmt::format("{}: no such content folder", ContentFile::DisplayName(directory)));
     return result;
   }
   std::vector<ContentFile> files;
@@ -60,7 +49,7 @@ LoadResult AssetRegistry::LoadDirectory(const std::filesystem::path& directory) 
     if (!it->is_regular_file(error) || it->path().extension() != ".json") continue;
     ContentFile file;
     file.path = it->path().lexically_relative(directory).generic_string();
-    file.display = DisplayName(it->path());
+    file.display = ContentFile::DisplayName(it->path());
     std::ifstream stream(it->path(), std::ios::binary);
     std::ostringstream text;
     text << stream.rdbuf();
@@ -71,7 +60,9 @@ LoadResult AssetRegistry::LoadDirectory(const std::filesystem::path& directory) 
     file.text = text.str();
     files.push_back(std::move(file));
   }
-  if (error) unreadable.push_back(fmt::format("{}: cannot be listed: {}", DisplayName(directory), error.message()));
+  if (error) {
+    unreadable.push_back(fmt::format("{}: cannot be listed: {}", ContentFile::DisplayName(directory), error.message()));
+  }
   LoadResult result = LoadFiles(std::move(files));
   if (!unreadable.empty()) {
     Clear();

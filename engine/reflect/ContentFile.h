@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,10 @@ struct ContentFile {
   std::string path;     // inside the content folder, '/'-separated, with its extension: "prefabs/Bicycle.json"
   std::string display;  // how messages name it: "content/prefabs/Bicycle.json"
   std::string text;
+
+  // How messages name a file: relative to the working directory when it lies below it, so a check run from the
+  // source tree prints "content/prefabs/Bicycle.json".
+  static std::string DisplayName(const std::filesystem::path& file);
 };
 
 // What one load did: either everything loaded, or nothing did and errors holds one message per bad file.

@@ -20,15 +20,6 @@ std::vector<Localization*>& LiveServices() {
   return live;
 }
 
-std::string DisplayName(const std::filesystem::path& file) {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(file, error);
-  if (error) return file.generic_string();
-  const std::filesystem::path relative = absolute.lexically_proximate(std::filesystem::current_path(error));
-  if (error || relative.empty() || *relative.begin() == "..") return absolute.lexically_normal().generic_string();
-  return relative.generic_string();
-}
-
 // "cs_CZ.UTF-8@euro" -> "cs-CZ": the language and region, written as locale codes are.
 std::string LanguageTag(std::string_view language) {
   language = language.substr(0, language.find_first_of(".@"));
@@ -69,7 +60,7 @@ LoadResult Localization::LoadDirectory(const std::filesystem::path& directory) {
   LoadResult result;
   std::error_code error;
   if (!std::filesystem::is_directory(directory, error)) {
-    result.errors.push_back(fmt::format("{}: no such string table folder", DisplayName(directory)));
+    result.errors.push_back(fmt::format("{}: no such string table folder", ContentFile::DisplayName(directory)));
     return result;
   }
   std::vector<std::filesystem::path> paths;
@@ -78,7 +69,8 @@ LoadResult Localization::LoadDirectory(const std::filesystem::path& directory) {
     if (it->is_regular_file(error) && it->path().extension() == StringTableFile::EXTENSION) paths.push_back(it->path());
   }
   if (error) {
-    result.errors.push_back(fmt::format("{}: cannot be listed: {}", DisplayName(directory), error.message()));
+    result.errors.push_back(
+        fmt::format("{}: cannot be listed: {}", ContentFile::DisplayName(directory), error.message()));
     return result;
   }
   std::sort(paths.begin(), paths.end());
@@ -86,7 +78,7 @@ LoadResult Localization::LoadDirectory(const std::filesystem::path& directory) {
   for (const std::filesystem::path& path : paths) {
     ContentFile file;
     file.path = path.filename().generic_string();
-    file.display = DisplayName(path);
+    file.display = ContentFile::DisplayName(path);
     std::ifstream stream(path, std::ios::binary);
     std::ostringstream text;
     text << stream.rdbuf();
@@ -100,7 +92,8 @@ LoadResult Localization::LoadDirectory(const std::filesystem::path& directory) {
   if (!result.errors.empty()) return result;
   if (files.empty()) {
     result.errors.push_back(
-        fmt::format("{}: holds no string table files (*{})", DisplayName(directory), StringTableFile::EXTENSION));
+        fmt::format("{}: holds no string table files (*{})", ContentFile::DisplayName(directory),
+                    StringTableFile::EXTENSION));
     return result;
   }
   return LoadFiles(std::move(files));
