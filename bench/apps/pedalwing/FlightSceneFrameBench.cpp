@@ -12,12 +12,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "apps/pedalwing/flight/FlightScene.h"
+#include "bench/support/FrameBench.h"
 #include "engine/anim/AnimationTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -45,29 +45,7 @@ constexpr int REPLAYS = 3;
 constexpr float FRAME_SECONDS = 1.0f / 30.0f;
 constexpr int SEED = 5;
 
-int FrameLimit() {
-  const char* text = std::getenv("PEDALWING_BENCH_FRAMES");
-  const int limit = text ? std::atoi(text) : 0;
-  return limit > 0 ? limit : MAX_FRAMES;
-}
-
-// CPU time of this thread: what the frame cost, without the time the machine gave to other work meanwhile.
-double ThreadMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
-
-double Percentile(std::vector<double> values, double fraction) {
-  if (values.empty()) return 0.0;
-  std::sort(values.begin(), values.end());
-  const size_t index = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
-  return values[index];
-}
-
-struct Ride {
-  std::vector<double> cpuMs;
-  double drawCalls = 0, instanced = 0, instances = 0, visible = 0, shadowDraws = 0, uploads = 0;
+struct Ride : bench_support::FrameRide {
   float metres = 0.0f;
   int attempts = 1;
 };
@@ -100,16 +78,10 @@ bool RideOnce(int limit, Ride& ride, std::string& error) {
   renderer.UploadMeshes();  // as the game does behind its loading bar
   float lastX = bike->GetTransform().Position().x;
   for (int frame = 0; frame < limit && ride.metres < COURSE_METRES; ++frame) {
-    const double cpuStart = ThreadMilliseconds();
+    const double cpuStart = bench_support::FrameBench::ThreadMilliseconds();
     engine.RunFrame(FRAME_SECONDS);
-    ride.cpuMs.push_back(ThreadMilliseconds() - cpuStart);
-    const engine::RenderStats& stats = renderer.Stats();
-    ride.drawCalls += stats.drawCalls;
-    ride.instanced += stats.instancedDrawCalls;
-    ride.instances += stats.instancesDrawn;
-    ride.visible += stats.renderersVisible;
-    ride.shadowDraws += stats.shadowDrawCalls;
-    ride.uploads += stats.meshUploads;
+    ride.cpuMs.push_back(bench_support::FrameBench::ThreadMilliseconds() - cpuStart);
+    ride.draws.Add(renderer.Stats());
     const float x = bike->GetTransform().Position().x;
     // A reset puts the bicycle back at the start: the distance so far stays counted.
     if (x < lastX - 50.0f) ++ride.attempts;
@@ -123,59 +95,29 @@ bool RideOnce(int limit, Ride& ride, std::string& error) {
 }
 
 void BM_FlightSceneFrame(benchmark::State& state) {
-  const char* draw = std::getenv("PEDALWING_BENCH_DRAW");
-  if (!(draw && std::string(draw) == "1")) setenv("GALLIUM_NOOP", "1", 1);
   engine::LogCapture quiet;
   engine::RegisterRenderTypes();
   engine::RegisterAnimationTypes();
   game::RegisterContentTypes();
-  engine::WindowSettings settings;
-  settings.hidden = true;
-  std::string error;
   // Outlives every engine below: the renderers' GL objects need its context.
-  std::unique_ptr<engine::Window> window = engine::Window::Create(settings, error);
-  if (!window) {
-    state.SkipWithError(("no GL context: " + error).c_str());
-    return;
-  }
-  const int limit = FrameLimit();
+  const std::unique_ptr<engine::Window> window = bench_support::FrameBench::OpenWindow(state);
+  if (!window) return;
+  const int limit = bench_support::FrameBench::FrameLimit(MAX_FRAMES);
   std::vector<Ride> rides;
-  for (auto _ : state) {
-    for (int replay = 0; replay < REPLAYS; ++replay) {
-      rides.emplace_back();
-      if (!RideOnce(limit, rides.back(), error)) {
-        state.SkipWithError(error.c_str());
-        return;
-      }
-    }
-  }
+  const auto rideOnce = [limit](Ride& ride, std::string& error) { return RideOnce(limit, ride, error); };
+  if (!bench_support::FrameBench::Replay(state, REPLAYS, rides, rideOnce)) return;
   // The ride is seeded, so replays differ mostly by what else the machine did meanwhile (the terrain workers'
-  // timing aside): each frame's cost is its cheapest replay.
+  // timing aside).
   const Ride& first = rides.front();
-  std::vector<double> frameMs = first.cpuMs;
-  for (const Ride& ride : rides)
-    for (size_t i = 0; i < frameMs.size() && i < ride.cpuMs.size(); ++i) frameMs[i] = std::min(frameMs[i], ride.cpuMs[i]);
+  const std::vector<double> frameMs = bench_support::FrameBench::CheapestFrames(rides);
   const double frames = static_cast<double>(frameMs.size());
-  const double p50 = Percentile(frameMs, 0.50);
-  const double p99 = Percentile(frameMs, 0.99);
-  state.counters["frames"] = frames;
-  state.counters["p50_ms"] = p50;
-  state.counters["p90_ms"] = Percentile(frameMs, 0.90);
-  state.counters["p95_ms"] = Percentile(frameMs, 0.95);
-  state.counters["p99_ms"] = p99;
-  state.counters["p99_over_p50"] = p50 > 0 ? p99 / p50 : 0.0;
-  state.counters["max_ms"] = Percentile(frameMs, 1.0);
-  state.counters["one_ride_p50_ms"] = Percentile(first.cpuMs, 0.50);
-  state.counters["one_ride_p99_ms"] = Percentile(first.cpuMs, 0.99);
-  state.counters["draw_calls"] = first.drawCalls / frames;
-  state.counters["instanced_draws"] = first.instanced / frames;
-  state.counters["instances"] = first.instances / frames;
-  state.counters["shadow_draws"] = first.shadowDraws / frames;
-  state.counters["objects_drawn"] = first.visible / frames;
-  state.counters["mesh_uploads"] = first.uploads / frames;
+  bench_support::FrameBench::SetCounters(state, frameMs, first);
+  state.counters["p90_ms"] = bench_support::FrameBench::Percentile(frameMs, 0.90);
+  state.counters["p95_ms"] = bench_support::FrameBench::Percentile(frameMs, 0.95);
+  state.counters["instances"] = first.draws.instances / frames;
+  state.counters["mesh_uploads"] = first.draws.uploads / frames;
   state.counters["metres"] = first.metres;
   state.counters["attempts"] = first.attempts;
-  state.SetLabel(std::getenv("GALLIUM_NOOP") ? "GL front end only (GALLIUM_NOOP)" : "drawing with the GL");
 }
 
 BENCHMARK(BM_FlightSceneFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
