@@ -37,21 +37,26 @@ class FrameBench {
   // Mesa's with GALLIUM_NOOP set unless PEDALWING_BENCH_DRAW=1. Null, with the benchmark skipped, without one.
   static std::unique_ptr<engine::Window> OpenWindow(benchmark::State& state);
 
-  // Runs the benchmark's iterations, each `replays` rides long, appending to rides; rideOnce(ride, error)
-  // fills one. False, with the benchmark skipped, once a ride fails.
+  // Runs the benchmark's iterations over the window, each `replays` rides of at most FrameLimit(wholeCourse)
+  // frames; rideOnce(limit, ride, error) fills one. Empty, with the benchmark skipped, without a GL context or
+  // once a ride fails.
   template <typename Ride, typename RideOnce>
-  static bool Replay(benchmark::State& state, int replays, std::vector<Ride>& rides, RideOnce rideOnce) {
+  static std::vector<Ride> Replays(benchmark::State& state, int replays, int wholeCourse, RideOnce rideOnce) {
+    const std::unique_ptr<engine::Window> window = OpenWindow(state);
+    if (!window) return {};
+    const int limit = FrameLimit(wholeCourse);
+    std::vector<Ride> rides;
     std::string error;
     for (auto _ : state) {
       for (int replay = 0; replay < replays; ++replay) {
         rides.emplace_back();
-        if (!rideOnce(rides.back(), error)) {
+        if (!rideOnce(limit, rides.back(), error)) {
           state.SkipWithError(error.c_str());
-          return false;
+          return {};
         }
       }
     }
-    return true;
+    return rides;
   }
 
   // Each frame's cost is its cheapest replay: the replays differ mostly by what else the machine did meanwhile.

@@ -24,7 +24,6 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Window.h"
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
@@ -99,13 +98,8 @@ void BM_FlightSceneFrame(benchmark::State& state) {
   engine::RegisterRenderTypes();
   engine::RegisterAnimationTypes();
   game::RegisterContentTypes();
-  // Outlives every engine below: the renderers' GL objects need its context.
-  const std::unique_ptr<engine::Window> window = bench_support::FrameBench::OpenWindow(state);
-  if (!window) return;
-  const int limit = bench_support::FrameBench::FrameLimit(MAX_FRAMES);
-  std::vector<Ride> rides;
-  const auto rideOnce = [limit](Ride& ride, std::string& error) { return RideOnce(limit, ride, error); };
-  if (!bench_support::FrameBench::Replay(state, REPLAYS, rides, rideOnce)) return;
+  const std::vector<Ride> rides = bench_support::FrameBench::Replays<Ride>(state, REPLAYS, MAX_FRAMES, RideOnce);
+  if (rides.empty()) return;
   // The ride is seeded, so replays differ mostly by what else the machine did meanwhile (the terrain workers'
   // timing aside).
   const Ride& first = rides.front();

@@ -19,7 +19,6 @@
 #include "bench/support/FrameBench.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 
@@ -63,13 +62,9 @@ bool RideOnce(int limit, Ride& ride, std::string& error) {
 
 void BM_TestSceneFlightFrame(benchmark::State& state) {
   engine::LogCapture quiet;
-  // Outlives every engine below: the renderers' GL objects need its context.
-  const std::unique_ptr<engine::Window> window = bench_support::FrameBench::OpenWindow(state);
-  if (!window) return;
-  const int limit = bench_support::FrameBench::FrameLimit(FULL_FLIGHT_FRAMES);
-  std::vector<Ride> rides;
-  const auto rideOnce = [limit](Ride& ride, std::string& error) { return RideOnce(limit, ride, error); };
-  if (!bench_support::FrameBench::Replay(state, REPLAYS, rides, rideOnce)) return;
+  const std::vector<Ride> rides =
+      bench_support::FrameBench::Replays<Ride>(state, REPLAYS, FULL_FLIGHT_FRAMES, RideOnce);
+  if (rides.empty()) return;
   // The course is deterministic, so replays differ only by what else the machine did meanwhile.
   const Ride& first = rides.front();
   bench_support::FrameBench::SetCounters(state, bench_support::FrameBench::CheapestFrames(rides), first);
