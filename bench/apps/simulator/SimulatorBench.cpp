@@ -5,19 +5,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "apps/simulator/lib/FlightSimulator.h"
-#include "engine/anim/AnimationTypes.h"
-#include "engine/core/Log.h"
-#include "engine/core/MainThreadQueue.h"
-#include "engine/reflect/AssetRegistry.h"
-#include "engine/render/RenderTypes.h"
+#include "bench/support/ShippedContent.h"
 #include "engine/services/AnalyticsService.h"
-#include "engine/store/PlayerStore.h"
-#include "game/core/ContentTypes.h"
 
 namespace {
 
@@ -35,32 +28,13 @@ float AttemptSeconds() {
   return cap ? static_cast<float>(std::atof(cap)) : pedalwing::FlightSimulator::DEFAULT_ATTEMPT_SECONDS;
 }
 
-std::filesystem::path SourceDirectory() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-}
-
 // The shipped content, loaded once, and a throw-away store, as the simulator runs with no --data-dir.
 class SimulatorContent {
  public:
-  SimulatorContent() {
-    engine::Log::SetConsoleEnabled(false);
-    engine::RegisterRenderTypes();
-    engine::RegisterAnimationTypes();
-    game::RegisterContentTypes();
-    store = std::filesystem::temp_directory_path() / "pedalwing-simulator-bench";
-    std::filesystem::remove_all(store);
-    std::filesystem::create_directories(store);
-    engine::PlayerStore::Open(store);
-    engine::AnalyticsService::SetShared(std::make_shared<engine::AnalyticsService>(store));
-    const engine::LoadResult loaded = registry.LoadDirectory(SourceDirectory() / "content");
-    if (!loaded.ok) error = loaded.errors.empty() ? "content" : loaded.errors.front();
+  SimulatorContent() : content("pedalwing-simulator-bench"), error(content.error) {
+    engine::AnalyticsService::SetShared(std::make_shared<engine::AnalyticsService>(content.store));
   }
-  ~SimulatorContent() {
-    engine::AnalyticsService::SetShared(nullptr);
-    engine::PlayerStore::Close();
-    engine::MainThreadQueue::Discard();
-    std::filesystem::remove_all(store);
-  }
+  ~SimulatorContent() { engine::AnalyticsService::SetShared(nullptr); }
   SimulatorContent(const SimulatorContent&) = delete;
   SimulatorContent& operator=(const SimulatorContent&) = delete;
 
@@ -68,12 +42,11 @@ class SimulatorContent {
     pedalwing::FlightSimulator::Settings settings;
     settings.seed = SEED;
     settings.attemptSeconds = attemptSeconds;
-    return pedalwing::FlightSimulator(registry, settings);
+    return pedalwing::FlightSimulator(content.registry, settings);
   }
 
-  engine::AssetRegistry registry;
-  std::filesystem::path store;
-  std::string error;
+  bench_support::ShippedContent content;
+  const std::string& error;
 };
 
 // Loaded once for every benchmark of the run.

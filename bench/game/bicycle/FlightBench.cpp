@@ -6,22 +6,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "engine/anim/AnimationTypes.h"
+#include "bench/support/ShippedContent.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Random.h"
-#include "engine/reflect/AssetRegistry.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/store/PlayerStore.h"
 #include "game/bicycle/Bicycle.h"
 #include "game/bicycle/FlightSceneBuilder.h"
 #include "game/core/Constants.h"
-#include "game/core/ContentTypes.h"
 #include "game/progress/BicycleRecords.h"
 #include "game/progress/PrefsManager.h"
 #include "tests/game/bicycle/ScriptedRider.h"
@@ -39,39 +32,18 @@ float GameSeconds(float full) {
   return cap ? std::min(full, static_cast<float>(std::atof(cap))) : full;
 }
 
-std::filesystem::path SourceDirectory() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-}
-
 // The flight scene from the shipped content, on a throw-away store, with the components of one tier fitted.
 class FlightScene {
  public:
-  explicit FlightScene(int tier) {
-    engine::Log::SetConsoleEnabled(false);
-    engine::RegisterRenderTypes();
-    engine::RegisterAnimationTypes();
-    game::RegisterContentTypes();
-    store = std::filesystem::temp_directory_path() / "pedalwing-flight-bench";
-    std::filesystem::remove_all(store);
-    std::filesystem::create_directories(store);
-    engine::PlayerStore::Open(store);
+  explicit FlightScene(int tier) : content("pedalwing-flight-bench"), error(content.error) {
     game::PrefsManager::SaveString(game::Constants::KEY_PROPELLER, fmt::format("PropellerT{}", tier));
     game::PrefsManager::SaveString(game::Constants::KEY_WINGS, fmt::format("WingsT{}", tier));
     game::PrefsManager::SaveString(game::Constants::KEY_CHAIN, fmt::format("ChainT{}", tier));
-    const engine::LoadResult loaded = registry.LoadDirectory(SourceDirectory() / "content");
-    if (!loaded.ok) {
-      error = loaded.errors.front();
-      return;
-    }
+    if (!error.empty()) return;
     engine::Random::InitState(7);
-    bike = game::FlightSceneBuilder::Build(engine, registry);
+    bike = game::FlightSceneBuilder::Build(engine, content.registry);
     if (!bike) error = "no bicycle";
     if (bike) rider = std::make_unique<bicycle_test::ScriptedRider>(*bike);
-  }
-  ~FlightScene() {
-    engine::PlayerStore::Close();
-    engine::MainThreadQueue::Discard();
-    std::filesystem::remove_all(store);
   }
 
   // One frame of the ride; a new attempt once the last one ended and came to rest.
@@ -88,9 +60,8 @@ class FlightScene {
     game::FlightSceneBuilder::RunFrame(engine, seconds);
   }
 
+  bench_support::ShippedContent content;
   engine::Engine engine;
-  engine::AssetRegistry registry;
-  std::filesystem::path store;
   std::string error;
   game::Bicycle* bike = nullptr;
   std::unique_ptr<bicycle_test::ScriptedRider> rider;

@@ -4,28 +4,21 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimationTypes.h"
+#include "bench/support/ShippedContent.h"
 #include "engine/anim/LimbSolver.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/reflect/AssetRegistry.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/store/PlayerStore.h"
 #include "game/bicycle/Bicycle.h"
 #include "game/bicycle/BicycleParts.h"
 #include "game/bicycle/ChainWheel.h"
 #include "game/bicycle/FlightSceneBuilder.h"
 #include "game/bicycle/Pedal.h"
-#include "game/core/ContentTypes.h"
 #include "game/rider/BicycleRider.h"
 
 namespace {
@@ -33,27 +26,11 @@ namespace {
 // Degrees the cranks turn per frame: pedalling at about 60 turns a minute, 30 frames a second.
 constexpr float CRANK_DEGREES_PER_FRAME = 12.0f;
 
-std::filesystem::path SourceDirectory() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-}
-
 // The bicycle and its rider from the shipped content, on flat ground, on a throw-away store.
 class RiderScene {
  public:
-  RiderScene() {
-    engine::Log::SetConsoleEnabled(false);
-    engine::RegisterRenderTypes();
-    engine::RegisterAnimationTypes();
-    game::RegisterContentTypes();
-    store = std::filesystem::temp_directory_path() / "pedalwing-rider-bench";
-    std::filesystem::remove_all(store);
-    std::filesystem::create_directories(store);
-    engine::PlayerStore::Open(store);
-    const engine::LoadResult loaded = registry.LoadDirectory(SourceDirectory() / "content");
-    if (!loaded.ok) {
-      error = loaded.errors.front();
-      return;
-    }
+  RiderScene() : content("pedalwing-rider-bench"), error(content.error) {
+    if (!error.empty()) return;
     engine::Random::InitState(7);
     engine.AddSystem<engine::PhysicsSystem>();
     engine::SceneObject& ground = engine.Scenes().ActiveScene().CreateObject("Ground");
@@ -61,19 +38,13 @@ class RiderScene {
     ground.AddComponent<engine::BoxCollider>().SetSize(engine::Vector3(400.0f, 1.0f, 40.0f));
     game::FlightSceneBuilder::Options options;
     options.world = false;
-    bike = game::FlightSceneBuilder::Build(engine, registry, options);
+    bike = game::FlightSceneBuilder::Build(engine, content.registry, options);
     rider = bike ? bike->Rider() : nullptr;
     if (!rider) error = "no rider on the bicycle";
   }
-  ~RiderScene() {
-    engine::PlayerStore::Close();
-    engine::MainThreadQueue::Discard();
-    std::filesystem::remove_all(store);
-  }
 
+  bench_support::ShippedContent content;
   engine::Engine engine;
-  engine::AssetRegistry registry;
-  std::filesystem::path store;
   std::string error;
   game::Bicycle* bike = nullptr;
   game::BicycleRider* rider = nullptr;

@@ -5,29 +5,22 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
-#include <filesystem>
 #include <memory>
 
-#include "engine/anim/AnimationTypes.h"
+#include "bench/support/ShippedContent.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/reflect/AssetRegistry.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/services/LocalGameServices.h"
-#include "engine/store/PlayerStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiMesh.h"
 #include "engine/ui/UiResources.h"
 #include "game/bicycle/FlightSceneBuilder.h"
-#include "game/core/ContentTypes.h"
 #include "game/ui/gameplay/BenchmarkCanvas.h"
 #include "game/ui/gameplay/EnergyController.h"
 #include "game/ui/gameplay/GameplayScreens.h"
@@ -37,32 +30,20 @@
 
 namespace {
 
-std::filesystem::path SourceDirectory() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-}
-
 // The flight scene on flat ground (the world's cost is not the interface's) with the shipped screens over it.
 class FlightScreen {
  public:
-  FlightScreen() {
-    engine::Log::SetConsoleEnabled(false);
-    engine::RegisterRenderTypes();
-    engine::RegisterAnimationTypes();
-    game::RegisterContentTypes();
-    store = std::filesystem::temp_directory_path() / "pedalwing-ui-bench";
-    std::filesystem::remove_all(store);
-    std::filesystem::create_directories(store);
-    engine::PlayerStore::Open(store);
+  FlightScreen() : content("pedalwing-ui-bench") {
     engine::Random::InitState(5);
-    if (!registry.LoadDirectory(SourceDirectory() / "content").ok) return;
+    if (!content.error.empty()) return;
     engine.AddSystem<engine::PhysicsSystem>();
     engine::SceneObject& ground = engine.Scenes().ActiveScene().CreateObject("Ground");
     ground.GetTransform().SetPosition(engine::Vector3(100.0f, -0.5f, 50.0f));
     ground.AddComponent<engine::BoxCollider>().SetSize(engine::Vector3(400.0f, 1.0f, 40.0f));
     game::FlightSceneBuilder::Options options;
     options.world = false;
-    game::Bicycle* bike = game::FlightSceneBuilder::Build(engine, registry, options);
-    if (!bike || !game::GameplayScreens::Build(registry, *bike)) return;
+    game::Bicycle* bike = game::FlightSceneBuilder::Build(engine, content.registry, options);
+    if (!bike || !game::GameplayScreens::Build(content.registry, *bike)) return;
     game::FlightSceneBuilder::RunFrames(engine, 3, 1.0f / 30.0f);
     const engine::Scene& scene = engine.Scenes().ActiveScene();
     minimap = scene.FindObjectOfType<game::MinimapController>();
@@ -73,10 +54,7 @@ class FlightScreen {
   }
   ~FlightScreen() {
     engine::LocalGameServices::SetActive(nullptr);
-    engine::MainThreadQueue::Discard();
-    engine::PlayerStore::Close();
     engine::PhysicsLayers::Reset();
-    std::filesystem::remove_all(store);
   }
   bool Ready() const { return minimap && energy && pedal && reward && overlay; }
 
@@ -102,9 +80,8 @@ class FlightScreen {
   game::BenchmarkCanvas* overlay = nullptr;
 
  private:
-  std::filesystem::path store;
+  bench_support::ShippedContent content;
   engine::Engine engine;
-  engine::AssetRegistry registry;
   engine::UiMesh mesh;
 };
 

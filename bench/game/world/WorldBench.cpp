@@ -6,26 +6,19 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimationTypes.h"
+#include "bench/support/ShippedContent.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/reflect/AssetRegistry.h"
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/Prefab.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/store/PlayerStore.h"
 #include "engine/terrain/TerrainData.h"
 #include "engine/terrain/TerrainMeshBuilder.h"
-#include "game/core/ContentTypes.h"
 #include "game/progress/DataManager.h"
 #include "game/world/ChunkManager.h"
 #include "game/world/SO_EnvironmentPrefabs.h"
@@ -48,27 +41,12 @@ double ThreadCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-std::filesystem::path SourceDirectory() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-}
-
 // The flight scene's world from the authored content, with the camera standing in for the bicycle.
 class World {
  public:
-  World() {
-    engine::Log::SetConsoleEnabled(false);
-    engine::RegisterRenderTypes();
-    engine::RegisterAnimationTypes();
-    game::RegisterContentTypes();
+  World() : content("pedalwing-world-bench"), error(content.error) {
     engine.AddSystem<engine::PhysicsSystem>();
-    store = std::filesystem::temp_directory_path() / "pedalwing-world-bench";
-    std::filesystem::create_directories(store);
-    engine::PlayerStore::Open(store);
-    const engine::LoadResult loaded = registry.LoadDirectory(SourceDirectory() / "content");
-    if (!loaded.ok) {
-      error = loaded.errors.front();
-      return;
-    }
+    if (!error.empty()) return;
     engine::SceneObject& dataObject = engine.Scenes().ActiveScene().CreateObject("DataManager", nullptr, false);
     auto& data = dataObject.AddComponent<game::DataManager>();
     data.LevelData = registry.Find<game::SO_LevelData>("data/world/LevelData");
@@ -80,13 +58,6 @@ class World {
     engine::Instantiate(*registry.Find<engine::Prefab>("prefabs/world/World"));
     terrain = game::TerrainManager::Instance();
     chunks = game::ChunkManager::Instance();
-  }
-  ~World() {
-    // The scene goes before the assets its objects were cloned from.
-    running.reset();
-    engine::PlayerStore::Close();
-    std::error_code ignored;
-    std::filesystem::remove_all(store, ignored);
   }
 
   // The bicycle's reset, then everything it started finished.
@@ -118,10 +89,10 @@ class World {
   }
   double lastFrameCpu = 0.0;
 
-  std::unique_ptr<engine::Engine> running = std::make_unique<engine::Engine>();
-  engine::Engine& engine = *running;
-  engine::AssetRegistry registry;
-  std::filesystem::path store;
+  // Before the engine: the scene goes before the assets its objects were cloned from.
+  bench_support::ShippedContent content;
+  engine::Engine engine;
+  engine::AssetRegistry& registry = content.registry;
   std::string error;
   engine::SceneObject* camera = nullptr;
   game::TerrainManager* terrain = nullptr;
