@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "engine/render/Screen.h"
+
 namespace bench_support {
 
 void DrawTotals::Add(const engine::RenderStats& stats) {
@@ -42,6 +44,17 @@ std::unique_ptr<engine::Window> FrameBench::OpenWindow(benchmark::State& state) 
   std::unique_ptr<engine::Window> window = engine::Window::Create(settings, error);
   if (!window) state.SkipWithError(("no GL context: " + error).c_str());
   return window;
+}
+
+engine::RenderSystem* FrameBench::AddRenderer(engine::Engine& engine, std::string& error) {
+  auto& renderer = engine.AddSystem<engine::RenderSystem>(std::string(PEDALWING_SOURCE_DIR) + "/content/shaders");
+  renderer.SetScreenSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
+  renderer.SetAntialiasingSamples(4);
+  if (!renderer.LoadBuiltinShaders()) {
+    error = "the built-in shaders did not build";
+    return nullptr;
+  }
+  return &renderer;
 }
 
 void FrameBench::SetCounters(benchmark::State& state, const std::vector<double>& frameMs, const FrameRide& first) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 
@@ -36,6 +37,10 @@ class FrameBench {
   // The hidden window whose GL context every renderer of the benchmark uses; it must outlive them. The GL is
   // Mesa's with GALLIUM_NOOP set unless PEDALWING_BENCH_DRAW=1. Null, with the benchmark skipped, without one.
   static std::unique_ptr<engine::Window> OpenWindow(benchmark::State& state);
+
+  // The renderer on the engine as the game sets it up (full screen size, 4x antialiasing, the built-in
+  // shaders). Null, with error set, when the shaders do not build.
+  static engine::RenderSystem* AddRenderer(engine::Engine& engine, std::string& error);
 
   // Runs the benchmark's iterations over the window, each `replays` rides of at most FrameLimit(wholeCourse)
   // frames; rideOnce(limit, ride, error) fills one. Empty, with the benchmark skipped, without a GL context or

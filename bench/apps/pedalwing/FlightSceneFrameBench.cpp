@@ -27,7 +27,6 @@
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/render/Screen.h"
 #include "engine/store/PlayerStore.h"
 #include "game/bicycle/Bicycle.h"
 #include "game/bicycle/FlightSceneBuilder.h"
@@ -61,26 +60,21 @@ bool RideOnce(int limit, Ride& ride, std::string& error) {
     error = loaded.errors.empty() ? "the content did not load" : loaded.errors.front();
     return false;
   }
-  auto& renderer = engine.AddSystem<engine::RenderSystem>(std::string(PEDALWING_SOURCE_DIR) + "/content/shaders");
-  renderer.SetScreenSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
-  renderer.SetAntialiasingSamples(4);
-  if (!renderer.LoadBuiltinShaders()) {
-    error = "the built-in shaders did not build";
-    return false;
-  }
+  engine::RenderSystem* const renderer = bench_support::FrameBench::AddRenderer(engine, error);
+  if (!renderer) return false;
   engine::Random::InitState(SEED);
   game::Bicycle* bike = pedalwing::FlightScene::Build(engine, registry, true);
   if (!bike) {
     error = "the flight scene could not be built";
     return false;
   }
-  renderer.UploadMeshes();  // as the game does behind its loading bar
+  renderer->UploadMeshes();  // as the game does behind its loading bar
   float lastX = bike->GetTransform().Position().x;
   for (int frame = 0; frame < limit && ride.metres < COURSE_METRES; ++frame) {
     const double cpuStart = bench_support::FrameBench::ThreadMilliseconds();
     engine.RunFrame(FRAME_SECONDS);
     ride.cpuMs.push_back(bench_support::FrameBench::ThreadMilliseconds() - cpuStart);
-    ride.draws.Add(renderer.Stats());
+    ride.draws.Add(renderer->Stats());
     const float x = bike->GetTransform().Position().x;
     // A reset puts the bicycle back at the start: the distance so far stays counted.
     if (x < lastX - 50.0f) ++ride.attempts;

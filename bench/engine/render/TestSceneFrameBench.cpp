@@ -20,7 +20,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Screen.h"
 
 namespace {
 
@@ -36,15 +35,10 @@ struct Ride : bench_support::FrameRide {
 
 bool RideOnce(int limit, Ride& ride, std::string& error) {
   engine::Engine engine;
-  auto& renderer = engine.AddSystem<engine::RenderSystem>(std::string(PEDALWING_SOURCE_DIR) + "/content/shaders");
-  renderer.SetScreenSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
-  renderer.SetAntialiasingSamples(4);
-  if (!renderer.LoadBuiltinShaders()) {
-    error = "the built-in shaders did not build";
-    return false;
-  }
+  engine::RenderSystem* const renderer = bench_support::FrameBench::AddRenderer(engine, error);
+  if (!renderer) return false;
   pedalwing::DemoGlider& glider = pedalwing::TestScene::Build(engine.Scenes().ActiveScene(), 7, true);
-  renderer.UploadMeshes();  // as the game does behind its loading bar
+  renderer->UploadMeshes();  // as the game does behind its loading bar
   for (int frame = 0; frame < limit; ++frame) {
     const double cpuStart = bench_support::FrameBench::ThreadMilliseconds();
     const auto start = std::chrono::steady_clock::now();
@@ -52,7 +46,7 @@ bool RideOnce(int limit, Ride& ride, std::string& error) {
     const auto end = std::chrono::steady_clock::now();
     ride.cpuMs.push_back(bench_support::FrameBench::ThreadMilliseconds() - cpuStart);
     ride.wallMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-    ride.draws.Add(renderer.Stats());
+    ride.draws.Add(renderer->Stats());
     const pedalwing::DemoGlider::Phase phase = glider.CurrentPhase();
     if (phase == pedalwing::DemoGlider::Phase::Landed || phase == pedalwing::DemoGlider::Phase::Crashed) break;
   }
