@@ -5,8 +5,12 @@
 #include "engine/anim/AnimationTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/store/PlayerStore.h"
+#include "game/bicycle/FlightSceneBuilder.h"
 #include "game/core/ContentTypes.h"
 
 namespace bench_support {
@@ -29,6 +33,16 @@ ShippedContent::~ShippedContent() {
   engine::MainThreadQueue::Discard();
   std::error_code ignored;
   std::filesystem::remove_all(store, ignored);
+}
+
+game::Bicycle* ShippedContent::BuildBicycleOnFlatGround(engine::Engine& engine) const {
+  engine.AddSystem<engine::PhysicsSystem>();
+  engine::SceneObject& ground = engine.Scenes().ActiveScene().CreateObject("Ground");
+  ground.GetTransform().SetPosition(engine::Vector3(100.0f, -0.5f, 50.0f));
+  ground.AddComponent<engine::BoxCollider>().SetSize(engine::Vector3(400.0f, 1.0f, 40.0f));
+  game::FlightSceneBuilder::Options options;
+  options.world = false;
+  return game::FlightSceneBuilder::Build(engine, registry, options);
 }
 
 }  // namespace bench_support

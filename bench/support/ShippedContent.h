@@ -2,7 +2,12 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/reflect/AssetRegistry.h"
+
+namespace game {
+class Bicycle;
+}
 
 namespace bench_support {
 
@@ -16,6 +21,10 @@ class ShippedContent {
   ~ShippedContent();
   ShippedContent(const ShippedContent&) = delete;
   ShippedContent& operator=(const ShippedContent&) = delete;
+
+  // The bicycle with its rider on the engine, on flat ground and without the world (whose cost is not what the
+  // benchmark measures). Null when the content has no bicycle.
+  game::Bicycle* BuildBicycleOnFlatGround(engine::Engine& engine) const;
 
   engine::AssetRegistry registry;
   std::filesystem::path store;

@@ -12,12 +12,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "game/bicycle/Bicycle.h"
 #include "game/bicycle/BicycleParts.h"
 #include "game/bicycle/ChainWheel.h"
-#include "game/bicycle/FlightSceneBuilder.h"
 #include "game/bicycle/Pedal.h"
 #include "game/rider/BicycleRider.h"
 
@@ -32,13 +29,7 @@ class RiderScene {
   RiderScene() : content("pedalwing-rider-bench"), error(content.error) {
     if (!error.empty()) return;
     engine::Random::InitState(7);
-    engine.AddSystem<engine::PhysicsSystem>();
-    engine::SceneObject& ground = engine.Scenes().ActiveScene().CreateObject("Ground");
-    ground.GetTransform().SetPosition(engine::Vector3(100.0f, -0.5f, 50.0f));
-    ground.AddComponent<engine::BoxCollider>().SetSize(engine::Vector3(400.0f, 1.0f, 40.0f));
-    game::FlightSceneBuilder::Options options;
-    options.world = false;
-    bike = game::FlightSceneBuilder::Build(engine, content.registry, options);
+    bike = content.BuildBicycleOnFlatGround(engine);
     rider = bike ? bike->Rider() : nullptr;
     if (!rider) error = "no rider on the bicycle";
   }

@@ -12,9 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsLayers.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -36,13 +34,7 @@ class FlightScreen {
   FlightScreen() : content("pedalwing-ui-bench") {
     engine::Random::InitState(5);
     if (!content.error.empty()) return;
-    engine.AddSystem<engine::PhysicsSystem>();
-    engine::SceneObject& ground = engine.Scenes().ActiveScene().CreateObject("Ground");
-    ground.GetTransform().SetPosition(engine::Vector3(100.0f, -0.5f, 50.0f));
-    ground.AddComponent<engine::BoxCollider>().SetSize(engine::Vector3(400.0f, 1.0f, 40.0f));
-    game::FlightSceneBuilder::Options options;
-    options.world = false;
-    game::Bicycle* bike = game::FlightSceneBuilder::Build(engine, content.registry, options);
+    game::Bicycle* bike = content.BuildBicycleOnFlatGround(engine);
     if (!bike || !game::GameplayScreens::Build(content.registry, *bike)) return;
     game::FlightSceneBuilder::RunFrames(engine, 3, 1.0f / 30.0f);
     const engine::Scene& scene = engine.Scenes().ActiveScene();
