@@ -41,6 +41,19 @@ Text::LayoutKey Text::CurrentKey() const {
                    horizontalAlignment, verticalAlignment, color};
 }
 
+TextSettings Text::FaceSettings() const {
+  TextSettings settings;
+  settings.fontSize = fontSize;
+  settings.bold = bold;
+  settings.italic = italic;
+  settings.lineSpacing = lineSpacing;
+  settings.spriteAspect = [this](const std::string& name) {
+    auto found = inlineSprites.find(name);
+    return found != inlineSprites.end() && found->second ? found->second->Aspect() : 0.0f;
+  };
+  return settings;
+}
+
 const TextLayout& Text::Layout() {
   LayoutKey key = CurrentKey();
   const RectTransform* rectTransform = IsAttached() ? GetRectTransform() : nullptr;
@@ -50,22 +63,14 @@ const TextLayout& Text::Layout() {
   Font* font = UiResources::Shared().GetFont();
   layout = TextLayout{};
   if (font) {
-    TextSettings settings;
-    settings.fontSize = fontSize;
-    settings.bold = bold;
-    settings.italic = italic;
+    TextSettings settings = FaceSettings();
     settings.horizontal = horizontalAlignment;
     settings.vertical = verticalAlignment;
     settings.wordWrapping = wordWrapping;
     settings.autoSize = autoSize;
     settings.fontSizeMin = fontSizeMin;
     settings.fontSizeMax = fontSizeMax;
-    settings.lineSpacing = lineSpacing;
     settings.color = color;
-    settings.spriteAspect = [this](const std::string& name) {
-      auto found = inlineSprites.find(name);
-      return found != inlineSprites.end() && found->second ? found->second->Aspect() : 0.0f;
-    };
     layout = TextLayouter::LayOut(RichText::Parse(text, richText), settings, *font, rect);
   }
   layoutKey = std::move(key);
@@ -78,16 +83,8 @@ const TextLayout& Text::Layout() {
 Vector2 Text::PreferredSize() {
   Font* font = UiResources::Shared().GetFont();
   if (!font) return Vector2(0.0f);
-  TextSettings settings;
-  settings.fontSize = fontSize;
-  settings.bold = bold;
-  settings.italic = italic;
+  TextSettings settings = FaceSettings();
   settings.wordWrapping = false;
-  settings.lineSpacing = lineSpacing;
-  settings.spriteAspect = [this](const std::string& name) {
-    auto found = inlineSprites.find(name);
-    return found != inlineSprites.end() && found->second ? found->second->Aspect() : 0.0f;
-  };
   const TextLayout measured = TextLayouter::LayOut(RichText::Parse(text, richText), settings, *font, UiRect{});
   float width = 0.0f;
   for (const LaidOutGlyph& glyph : measured.glyphs) width = std::max(width, glyph.quad.XMax());

@@ -10,6 +10,7 @@ namespace engine {
 
 class Font;
 class Sprite;
+struct TextSettings;
 
 // A label drawn from the interface's glyph atlas. UTF-8 text with rich-text tags (when richText is on):
 // <color=#RRGGBB>, <color=#RRGGBBAA>, <color=name>, <b>, <i>, <size=N> (interface units, or N% of the size),
@@ -61,6 +62,8 @@ class Text : public Graphic {
     bool operator==(const LayoutKey&) const = default;
   };
   LayoutKey CurrentKey() const;
+  // What every layout of this text shares: the face, its size and line spacing, the inline sprites' aspects.
+  TextSettings FaceSettings() const;
 
   TextLayout layout;
   LayoutKey layoutKey{};
