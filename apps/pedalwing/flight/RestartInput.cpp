@@ -1,7 +1,9 @@
 #include "apps/pedalwing/flight/RestartInput.h"
 
 #include "engine/platform/Input.h"
+#include "engine/core/SceneObject.h"
 #include "game/bicycle/Bicycle.h"
+#include "game/ui/gameplay/GameplayCanvas.h"
 
 namespace pedalwing {
 
@@ -10,7 +12,13 @@ void RestartInput::Update() {
                      engine::Input::GetGamepadButtonDown(engine::GamepadButton::Start);
   if (!asked) return;
   game::Bicycle* bike = game::Bicycle::Instance();
-  if (bike && bike->AttemptEnded() && !bike->IsReseting()) bike->FadeBicycleReset();
+  if (!bike || !bike->AttemptEnded() || bike->IsReseting()) return;
+  // Through the screen when there is one, so its end panels close as they do for its restart button.
+  const engine::SceneObject* screen = bike->gameplayCanvas.Get();
+  if (game::GameplayCanvas* canvas = screen ? screen->GetComponent<game::GameplayCanvas>() : nullptr)
+    canvas->RestartGame();
+  else
+    bike->FadeBicycleReset();
 }
 
 }  // namespace pedalwing

@@ -4,7 +4,7 @@
 namespace pedalwing {
 
 // The desktop's restart: R, or a game controller's start button, resets the bicycle behind a fade once the
-// attempt has ended (the gameplay screen's restart button does the same on a touch screen).
+// attempt has ended, as the gameplay screen's restart button does on a touch screen.
 class RestartInput : public engine::Behaviour {
  public:
   std::string TypeName() const override { return "RestartInput"; }
