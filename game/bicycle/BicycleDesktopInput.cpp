@@ -16,7 +16,10 @@ void BicycleDesktopInput::Update() {
   BicycleControls* target = controls.Get();
   if (!target) return;
   const float stick = Input::GetGamepadAxis(GamepadAxis::LeftX);
+  // The right mouse button pedals, so that a mouse alone can pedal and press a lean button at once (the
+  // left button is the pointer on the screen's buttons; a touch screen uses two thumbs).
   const bool goNow = Input::GetKey(Key::Space) || Input::GetKey(Key::Up) || Input::GetKey(Key::W) ||
+                     Input::GetMouseButton(MOUSE_PEDAL_BUTTON) ||
                      Input::GetGamepadButton(GamepadButton::A) ||
                      Input::GetGamepadAxis(GamepadAxis::RightTrigger) > TRIGGER_THRESHOLD;
   const bool backNow = Input::GetKey(Key::Left) || Input::GetKey(Key::A) ||

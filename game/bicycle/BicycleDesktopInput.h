@@ -15,6 +15,8 @@ class BicycleDesktopInput : public engine::Behaviour {
   // Stick deflection that counts as leaning, and trigger travel that counts as go.
   static constexpr float STICK_THRESHOLD = 0.5f;
   static constexpr float TRIGGER_THRESHOLD = 0.5f;
+  // Input numbers its mouse buttons 0 left, 1 right, 2 middle.
+  static constexpr int MOUSE_PEDAL_BUTTON = 1;
 
   std::string TypeName() const override { return "BicycleDesktopInput"; }
   // Before the controls derive the frame's values from the held flags.

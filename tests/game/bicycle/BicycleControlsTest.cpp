@@ -100,6 +100,14 @@ TEST_F(BicycleControlsTest, KeyboardAndControllerRideLikeTheScreenButtons) {
   EXPECT_FALSE(controls->GoForward());
   EXPECT_EQ(controls->Tilt(), 0.0f);
 
+  // The right mouse button pedals beside the screen's lean buttons.
+  input.SetMouseButton(1, true);
+  InputFrame();
+  EXPECT_TRUE(controls->GoForward());
+  input.SetMouseButton(1, false);
+  InputFrame();
+  EXPECT_FALSE(controls->GoForward());
+
   // A screen button held while no key changes is left alone.
   controls->SetGoForwardPressed(true);
   InputFrame();
