@@ -31,20 +31,11 @@ namespace {
 
 float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
-// Whether the object and every object between it and root are set active. Activation reaches children
-// after their parent's Awake, so activeInHierarchy cannot tell yet.
-bool ActiveBelow(const engine::SceneObject& object, const engine::SceneObject& root) {
-  for (const engine::SceneObject* at = &object; at && at != &root; at = at->Parent())
-    if (!at->ActiveSelf()) return false;
-  return true;
-}
-
 // Components of type T on the object and its active descendants.
 template <class T>
 std::vector<engine::Ref<T>> CollectActive(const engine::SceneObject& root) {
   std::vector<engine::Ref<T>> found;
-  for (T* component : root.GetComponentsInChildren<T>(true))
-    if (ActiveBelow(component->GetSceneObject(), root)) found.emplace_back(component);
+  for (T* component : root.GetComponentsInChildren<T>()) found.emplace_back(component);
   return found;
 }
 
