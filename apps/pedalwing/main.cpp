@@ -15,6 +15,7 @@
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/store/PlayerStore.h"
+#include "engine/text/Localization.h"
 #include "game/bicycle/FlightSceneBuilder.h"
 #include "game/core/ContentTypes.h"
 
@@ -42,10 +43,21 @@ void PrintErrors(const engine::LoadResult& result) {
   for (const std::string& message : result.errors) std::fprintf(stderr, "%s\n", message.c_str());
 }
 
+// Every file the game would load: the assets, and the string tables beside them (the game refuses both the
+// same way, so the check must not call a folder valid that the game would not start on).
 int CheckContent(const std::filesystem::path& directory) {
   engine::Engine engine;
   engine::AssetRegistry assets;
-  const engine::LoadResult result = assets.LoadDirectory(directory);
+  engine::LoadResult result = assets.LoadDirectory(directory);
+  std::error_code error;
+  if (std::filesystem::is_directory(directory / "text", error)) {
+    engine::Localization localization;
+    const engine::LoadResult texts = localization.LoadDirectory(directory / "text");
+    result.ok = result.ok && texts.ok;
+    result.errors.insert(result.errors.end(), texts.errors.begin(), texts.errors.end());
+    result.files.insert(result.files.end(), texts.files.begin(), texts.files.end());
+    result.seconds += texts.seconds;
+  }
   PrintErrors(result);
   if (!result.ok) {
     std::fprintf(stderr, "content check: %zu problem%s in %s\n", result.errors.size(),
