@@ -13,4 +13,9 @@ if(TARGET pedalwing)
                WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
     endif()
   endforeach()
+  # The check covers the string tables beside the assets too (the asset registry alone never reads them).
+  add_test(NAME content.check.bad.string-table
+           COMMAND ${CMAKE_COMMAND} -DAPP=$<TARGET_FILE:pedalwing> -DCASE=tests/apps/fixtures/bad-string-table
+                   -P ${CMAKE_CURRENT_LIST_DIR}/CheckBadContent.cmake
+           WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 endif()
