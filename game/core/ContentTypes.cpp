@@ -4,6 +4,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/bicycle/BicycleTypes.h"
 #include "game/camera/CameraTypes.h"
+#include "game/flow/FlowTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/rider/RiderTypes.h"
 #include "game/ui/common/LocalizedText.h"
@@ -18,6 +19,7 @@ void RegisterContentTypes() {
   RegisterBicycleTypes();
   RegisterRiderTypes();
   RegisterCameraTypes();
+  RegisterFlowTypes();
   engine::TypeRegistry::Register<LocalizedText>("LocalizedText");
   // The interface widgets the screens are built from, and the flight screen's own components.
   engine::RegisterUiTypes();
