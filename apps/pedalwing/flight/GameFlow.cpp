@@ -7,12 +7,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/reflect/AssetRegistry.h"
-#include "engine/reflect/SceneAsset.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/core/Time.h"
 #include "game/bicycle/AI_FlightBenchmark.h"
 #include "game/bicycle/Bicycle.h"
 #include "game/flow/FlightSceneBuilder.h"
+#include "game/flow/GameScenes.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/StartupFlow.h"
 #include "game/flow/Supervec.h"
@@ -68,13 +68,7 @@ std::string GameFlow::FirstScene(const std::string& asked, bool autopilot, const
 }
 
 bool GameFlow::Start(engine::Engine& engine, const engine::AssetRegistry& registry, const GameFlowOptions& options) {
-  if (!registry.Find<engine::SceneAsset>(STARTUP_SCENE)) {
-    engine::Log::Error(fmt::format("GameFlow: the content has no start-up scene \"{}\"", STARTUP_SCENE));
-    return false;
-  }
-  game::FlightSceneBuilder::EnsureSystems(engine);
-  registry.RegisterScenes(engine.Scenes());
-  game::FlightSceneBuilder::RegisterGameplayScene(engine, registry);
+  if (!game::GameScenes::Register(engine, registry)) return false;
   game::StartupFlow::FirstSceneOverride() = options.firstScene;
 
   const bool autopilot = options.autopilot;

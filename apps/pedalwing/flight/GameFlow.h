@@ -26,7 +26,6 @@ struct GameFlowOptions {
 // from there the game manager moves between the shed and the flight.
 class GameFlow {
  public:
-  static constexpr const char* STARTUP_SCENE = "scenes/Startup";
   static constexpr int MAX_FRAMES_TO_OPEN_FLIGHT = 10;
 
   // False (with the reason logged) when the content has no start-up scene. The store must be open.
