@@ -9,6 +9,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+#include "game/core/FunctionLibrary.h"
 #include "game/shed/ShedCameraOperator.h"
 #include "game/shed/ShedInputManager.h"
 #include "game/shed/ViewpointLink.h"
@@ -132,6 +133,10 @@ bool Interactable::HasScreenAndViewpoint() const {
   if (canvas && viewpointLink) return true;
   engine::Log::Message(GetSceneObject().Path() + ": " + TypeName() + " has no screen or viewpoint yet; the tap opens nothing");
   return false;
+}
+
+void Interactable::FadeScreen(float x) {
+  if (MenuCanvas* screen = canvas.Get()) screen->SetAlpha(FunctionLibrary::EaseOutCurveMapping(engine::Mathf::Clamp01(x)));
 }
 
 }  // namespace game

@@ -52,6 +52,8 @@ class Interactable : public engine::Behaviour {
  protected:
   // Logs that the object cannot open its screen without a canvas and a viewpoint; false then.
   bool HasScreenAndViewpoint() const;
+  // Sets the screen's alpha to the eased-out x, clamped to [0, 1] first; nothing without a screen.
+  void FadeScreen(float x);
 
   engine::Camera* _camera = nullptr;
 
