@@ -7,7 +7,11 @@
 #include "game/flow/FlowTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/rider/RiderTypes.h"
+#include "game/shed/ShedTypes.h"
 #include "game/ui/common/LocalizedText.h"
+#include "game/ui/common/MenuCanvas.h"
+#include "game/ui/common/MenuCanvasesManager.h"
+#include "game/ui/common/UIButton.h"
 #include "game/ui/gameplay/GameplayUiTypes.h"
 #include "game/world/WorldTypes.h"
 
@@ -24,6 +28,11 @@ void RegisterContentTypes() {
   // The interface widgets the screens are built from, and the flight screen's own components.
   engine::RegisterUiTypes();
   RegisterGameplayUiTypes();
+  // The shed's screens and selectable buttons, shared with the menus.
+  engine::TypeRegistry::Register<MenuCanvas>("MenuCanvas");
+  engine::TypeRegistry::Register<MenuCanvasesManager>("MenuCanvasesManager");
+  engine::TypeRegistry::Register<UIButton>("UIButton");
+  RegisterShedTypes();
 }
 
 }  // namespace game
