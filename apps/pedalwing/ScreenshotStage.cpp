@@ -11,6 +11,8 @@
 #include "game/bicycle/BicycleControls.h"
 #include "engine/core/Engine.h"
 #include "game/flow/GameManager.h"
+#include "game/shed/BuildInteractable.h"
+#include "game/shed/ExitInteractable.h"
 #include "game/progress/BicycleRecords.h"
 #include "game/ui/gameplay/GameplayCanvas.h"
 #include "game/ui/gameplay/LandedScreenController.h"
@@ -98,6 +100,14 @@ void ScreenshotStage::UpdateShed() {
   shedSeconds += engine::Time::DeltaTime();
   if (shedSeconds < TAP_AFTER_SECONDS) return;
   tapped = true;
+  engine::Scene& scene = GetSceneObject().GetScene();
+  game::Interactable* target = stage == Stage::Bench ? static_cast<game::Interactable*>(scene.FindObjectOfType<game::BuildInteractable>())
+                                                     : scene.FindObjectOfType<game::ExitInteractable>();
+  if (!target) {
+    engine::Log::Error("Screenshot stage: the shed has no bench or door to tap");
+    return;
+  }
+  target->Interact();
   engine::Log::Message(fmt::format("Screenshot stage: the {} tapped at frame {}", stage == Stage::Bench ? "bench" : "door",
                                    engine::Time::FrameCount()));
 }
