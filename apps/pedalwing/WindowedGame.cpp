@@ -8,6 +8,7 @@
 
 #include "apps/pedalwing/flight/GameFlow.h"
 #include "apps/pedalwing/PhysicsDebugView.h"
+#include "apps/pedalwing/PlayerData.h"
 #include "apps/pedalwing/ScreenshotStage.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -52,7 +53,7 @@ class Session {
 
   // A normal quit saves what the game stored (the window and the GL context go later, with the engine).
   ~Session() {
-    if (engine::PlayerStore::IsOpen()) engine::PlayerStore::Close();
+    PlayerData::Close();
   }
 
   bool Start(const std::function<const engine::AssetRegistry*()>& loadContent) {
@@ -89,14 +90,8 @@ class Session {
     const engine::AssetRegistry* content = loadContent ? loadContent() : nullptr;
     if (!content) return false;
     ShowLoading(0.5f);
-    if (!options.dataDirectory.empty()) {
-      engine::PlayerStore::Open(options.dataDirectory);
-    } else if (!Offscreen()) {
-      engine::PlayerStore::Open();
-    } else {
-      // A screenshot leaves the player's records alone unless it is given a store.
-      engine::PlayerStore::Use(std::make_shared<engine::KeyValueStore>());
-    }
+    // A screenshot leaves the player's records alone unless it is given a store.
+    PlayerData::Open(options.dataDirectory, Offscreen());
     if (!LoadTexts()) return false;
     engine::UiSystem::PrepareFont();
     std::optional<ScreenshotStage::Stage> stage;

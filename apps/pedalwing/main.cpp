@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "apps/pedalwing/CommandLine.h"
+#include "apps/pedalwing/PlayerData.h"
 #include "apps/pedalwing/flight/GameFlow.h"
 #include "apps/pedalwing/WindowedGame.h"
 #include "engine/anim/AnimationTypes.h"
@@ -125,10 +126,7 @@ int main(int argc, char** argv) {
   if (!loadContent()) return 1;
   if (options.seed) engine::Random::InitState(*options.seed);
   // Headless runs keep to memory unless given a store: they never touch the player's records by chance.
-  if (!options.dataDirectory.empty())
-    engine::PlayerStore::Open(options.dataDirectory);
-  else
-    engine::PlayerStore::Use(std::make_shared<engine::KeyValueStore>());
+  pedalwing::PlayerData::Open(options.dataDirectory, true);
   pedalwing::GameFlowOptions flow;
   flow.autopilot = options.autopilot;
   flow.firstScene = pedalwing::GameFlow::FirstScene(options.scene, options.autopilot, "");
@@ -137,6 +135,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   const int status = RunHeadless(engine, options.frames);
-  if (engine::PlayerStore::IsOpen()) engine::PlayerStore::Close();
+  pedalwing::PlayerData::Close();
   return status;
 }
