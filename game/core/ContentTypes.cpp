@@ -6,6 +6,9 @@
 #include "game/camera/CameraTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/rider/RiderTypes.h"
+#include "game/shed/BecomeSketchy.h"
+#include "game/shed/BuildManager.h"
+#include "game/shed/ProgressBar.h"
 #include "game/ui/common/LocalizedText.h"
 #include "game/ui/gameplay/GameplayUiTypes.h"
 #include "game/world/WorldTypes.h"
@@ -22,6 +25,11 @@ void RegisterContentTypes() {
   // The interface widgets the screens are built from, and the flight screen's own components.
   engine::RegisterUiTypes();
   RegisterGameplayUiTypes();
+  // The shed's build bench and its sketched bicycle, on a layer only the bench's picture camera draws.
+  engine::TypeRegistry::Register<BuildManager>("BuildManager");
+  engine::TypeRegistry::Register<ProgressBar>("ProgressBar");
+  engine::TypeRegistry::Register<BecomeSketchy>("BecomeSketchy");
+  engine::TypeRegistry::RegisterLayer(BuildManager::SKETCH_LAYER_NAME, BuildManager::SKETCH_LAYER);
 }
 
 }  // namespace game
