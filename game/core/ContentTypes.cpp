@@ -7,6 +7,9 @@
 #include "game/flow/FlowTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/rider/RiderTypes.h"
+#include "game/shed/BecomeSketchy.h"
+#include "game/shed/BuildManager.h"
+#include "game/shed/ProgressBar.h"
 #include "game/shed/ShedTypes.h"
 #include "game/ui/common/LocalizedText.h"
 #include "game/ui/common/MenuCanvas.h"
@@ -33,6 +36,11 @@ void RegisterContentTypes() {
   engine::TypeRegistry::Register<MenuCanvasesManager>("MenuCanvasesManager");
   engine::TypeRegistry::Register<UIButton>("UIButton");
   RegisterShedTypes();
+  // The shed's build bench and its sketched bicycle, on a layer only the bench's picture camera draws.
+  engine::TypeRegistry::Register<BuildManager>("BuildManager");
+  engine::TypeRegistry::Register<ProgressBar>("ProgressBar");
+  engine::TypeRegistry::Register<BecomeSketchy>("BecomeSketchy");
+  engine::TypeRegistry::RegisterLayer(BuildManager::SKETCH_LAYER_NAME, BuildManager::SKETCH_LAYER);
 }
 
 }  // namespace game
