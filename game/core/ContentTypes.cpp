@@ -4,8 +4,12 @@
 #include "engine/ui/UiTypes.h"
 #include "game/bicycle/BicycleTypes.h"
 #include "game/camera/CameraTypes.h"
+#include "game/flow/FlowTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/rider/RiderTypes.h"
+#include "game/shed/BecomeSketchy.h"
+#include "game/shed/BuildManager.h"
+#include "game/shed/ProgressBar.h"
 #include "game/shed/ShedTypes.h"
 #include "game/ui/common/LocalizedText.h"
 #include "game/ui/common/MenuCanvas.h"
@@ -22,6 +26,7 @@ void RegisterContentTypes() {
   RegisterBicycleTypes();
   RegisterRiderTypes();
   RegisterCameraTypes();
+  RegisterFlowTypes();
   engine::TypeRegistry::Register<LocalizedText>("LocalizedText");
   // The interface widgets the screens are built from, and the flight screen's own components.
   engine::RegisterUiTypes();
@@ -31,6 +36,11 @@ void RegisterContentTypes() {
   engine::TypeRegistry::Register<MenuCanvasesManager>("MenuCanvasesManager");
   engine::TypeRegistry::Register<UIButton>("UIButton");
   RegisterShedTypes();
+  // The shed's build bench and its sketched bicycle, on a layer only the bench's picture camera draws.
+  engine::TypeRegistry::Register<BuildManager>("BuildManager");
+  engine::TypeRegistry::Register<ProgressBar>("ProgressBar");
+  engine::TypeRegistry::Register<BecomeSketchy>("BecomeSketchy");
+  engine::TypeRegistry::RegisterLayer(BuildManager::SKETCH_LAYER_NAME, BuildManager::SKETCH_LAYER);
 }
 
 }  // namespace game
