@@ -109,10 +109,13 @@ class ShedFixture : public testing_support::HeadlessFixture {
     EXPECT_GT(point.z, 0.0f) << "the point is behind the camera";
     return engine::Vector2(point.x, point.y);
   }
-  // A tap at the screen point: the pointer goes there, then the tap arrives as the touch kit reports it.
+  // A finger's tap at the screen point: down for one frame, up the next, when the touch kit reports it.
+  static constexpr int TAP_FRAMES = 2;
   void TapAt(const engine::Vector2& screen) {
-    state.SetMousePosition(screen);
-    input->HandleClick(engine::Vector3(screen, 0.0f), false, false);
+    state.PointerDown(TAP_FINGER, screen, false);
+    Frames(1);
+    state.PointerUp(TAP_FINGER, screen);
+    Frames(1);
   }
   void TapOn(const engine::Vector3& world) { TapAt(ScreenPoint(world)); }
   // A point of the picture where nothing of the shed can be tapped (the floor near the feet).
@@ -122,6 +125,8 @@ class ShedFixture : public testing_support::HeadlessFixture {
     rig->GetTransform().LookAt(world);
     Frames(1);
   }
+
+  static constexpr int64_t TAP_FINGER = 9;
 
   engine::AssetRegistry registry;
   engine::InputState state;

@@ -49,13 +49,14 @@ TEST_F(ShedInputTest, DoubleTapsWithinTheWindowToggleTheFlashlight) {
     bool allowed;
     bool toggles;
   };
+  // Frames from one tap's release to the next one's.
   for (const Case& c : {Case{6, true, true}, Case{8, true, true}, Case{10, true, false}, Case{20, true, false},
                         Case{6, false, false}}) {
     const bool before = input->FlashlightActive();
     const int raisedBefore = toggles;
     input->SetFlashlightAllowed(c.allowed);
     TapNothing();
-    Frames(c.framesBetween);
+    Frames(c.framesBetween - TAP_FRAMES);
     TapNothing();
     EXPECT_EQ(input->FlashlightActive(), before != c.toggles) << c.framesBetween << " frames apart";
     EXPECT_EQ(toggles - raisedBefore, c.toggles ? 1 : 0);
@@ -65,11 +66,11 @@ TEST_F(ShedInputTest, DoubleTapsWithinTheWindowToggleTheFlashlight) {
   // The refused pair's second tap started a new window: a tap right after it toggles.
   input->SetFlashlightAllowed(false);
   TapNothing();
-  Frames(6);
+  Frames(4);
   TapNothing();
   input->SetFlashlightAllowed(true);
   const bool before = input->FlashlightActive();
-  Frames(6);
+  Frames(4);
   TapNothing();
   EXPECT_NE(input->FlashlightActive(), before);
 }
@@ -79,7 +80,7 @@ TEST_F(ShedInputTest, DoubleTapsWithinTheWindowToggleTheFlashlight) {
 TEST_F(ShedInputTest, ADoubleTapOnTheBenchEntersItWithoutTogglingTheLight) {
   TapOn(BenchPoint());
   EXPECT_TRUE(input->IsUsingInteractable());
-  Frames(3);
+  Frames(1);
   TapOn(BenchPoint());
   EXPECT_FALSE(input->FlashlightActive());
 }
