@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/PlatformTypes.h"
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/store/PlayerStore.h"
@@ -25,6 +26,7 @@ namespace {
 // Every library's content types, before anything is loaded.
 void RegisterContentTypes() {
   engine::RegisterRenderTypes();
+  engine::RegisterPlatformTypes();
   engine::RegisterAnimationTypes();
   game::RegisterContentTypes();
 }

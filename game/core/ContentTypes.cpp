@@ -1,5 +1,6 @@
 #include "game/core/ContentTypes.h"
 
+#include "engine/platform/PlatformTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/UiTypes.h"
 #include "game/bicycle/BicycleTypes.h"
@@ -37,6 +38,8 @@ void RegisterContentTypes() {
   engine::TypeRegistry::Register<MenuCanvas>("MenuCanvas");
   engine::TypeRegistry::Register<MenuCanvasesManager>("MenuCanvasesManager");
   engine::TypeRegistry::Register<UIButton>("UIButton");
+  // The shed takes its taps from the touch kit's controller.
+  engine::RegisterPlatformTypes();
   RegisterShedTypes();
   // The shed's build bench and its sketched bicycle, on a layer only the bench's picture camera draws.
   engine::TypeRegistry::Register<BuildManager>("BuildManager");

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "game/flow/GameManager.h"
 #include "game/shed/ShedDoor.h"
 #include "game/shed/ShedInputManager.h"
 
@@ -25,7 +26,12 @@ void ExitInteractable::Interact() {
 
 engine::Routine ExitInteractable::LoadGameplaySceneLater() {
   co_await engine::WaitForSeconds(LOAD_DELAY);
-  engine::Log::Warning("ExitInteractable finds no GameManager; the flight scene is not loaded");
+  GameManager* manager = GameManager::Instance();
+  if (!manager) {
+    engine::Log::Warning("ExitInteractable finds no GameManager; the flight scene is not loaded");
+    co_return;
+  }
+  manager->GoToGameplayScene();
 }
 
 }  // namespace game

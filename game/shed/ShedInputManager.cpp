@@ -1,5 +1,6 @@
 #include "game/shed/ShedInputManager.h"
 
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
@@ -24,14 +25,30 @@ void ShedInputManager::Awake() {
   SubscribeToTouchInput();
 }
 
-void ShedInputManager::SubscribeToTouchInput() {}
+void ShedInputManager::SubscribeToTouchInput() {
+  engine::TouchInputController* controller = engine::FindObjectOfType<engine::TouchInputController>();
+  if (!controller) {
+    engine::Log::Warning("ShedInputManager finds no TouchInputController in the scene; taps use nothing");
+    return;
+  }
+  touchInput = controller;
+  clickToken = controller->onClick.Subscribe([this](const engine::Vector3& position, bool isDoubleClick, bool isLongTap) {
+    HandleClick(position, isDoubleClick, isLongTap);
+  });
+  pinchToken = controller->onPinch.Subscribe([this](float delta) { HandlePinch(delta); });
+}
 
 void ShedInputManager::Start() {
   if (!registered) return;
   if (engine::SceneObject* light = flashlight.Get()) light->SetActive(false);
 }
 
-void ShedInputManager::OnDestroy() {}
+void ShedInputManager::OnDestroy() {
+  if (engine::TouchInputController* controller = touchInput.Get()) {
+    controller->onClick.Unsubscribe(clickToken);
+    controller->onPinch.Unsubscribe(pinchToken);
+  }
+}
 
 engine::Camera* ShedInputManager::MainCamera() {
   if (!_camera) _camera = engine::Camera::Main();

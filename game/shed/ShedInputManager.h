@@ -3,6 +3,7 @@
 #include "engine/core/MathTypes.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/platform/TouchInputController.h"
 #include "engine/reflect/TypeBuilderFwd.h"
 #include "engine/render/Camera.h"
 #include "game/core/Singleton.h"
@@ -67,6 +68,10 @@ class ShedInputManager : public Singleton<ShedInputManager> {
   void SubscribeToTouchInput();
 
   engine::Camera* _camera = nullptr;
+  // The touch kit's controller in the scene, and the handlers subscribed to it.
+  engine::Ref<engine::TouchInputController> touchInput;
+  engine::Event<engine::Vector3, bool, bool>::Token clickToken = 0;
+  engine::Event<float>::Token pinchToken = 0;
   engine::CameraRay ray;
   engine::RaycastHit hit;
   float timeElapsedSinceLastMissedClick = 0.0f;
