@@ -192,6 +192,8 @@ int WindowedGame::Run(engine::Engine& engine, const WindowedGameOptions& options
                       const std::function<const engine::AssetRegistry*()>& loadContent) {
   Session session(engine, options);
   if (!session.Start(loadContent)) return 1;
+  // Tools that watch a run (the memory soak) tell the loading from the playing by this line.
+  engine::Log::Message("The frame loop starts");
   while (session.Frame()) {
   }
   return session.Finish();
