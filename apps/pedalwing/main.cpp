@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "apps/pedalwing/CommandLine.h"
-#include "apps/pedalwing/flight/FlightScene.h"
+#include "apps/pedalwing/PlayerData.h"
+#include "apps/pedalwing/flight/GameFlow.h"
 #include "apps/pedalwing/WindowedGame.h"
 #include "engine/anim/AnimationTypes.h"
 #include "engine/core/Engine.h"
@@ -16,7 +17,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/store/PlayerStore.h"
 #include "engine/text/Localization.h"
-#include "game/bicycle/FlightSceneBuilder.h"
+#include "game/flow/FlightSceneBuilder.h"
 #include "game/core/ContentTypes.h"
 
 namespace {
@@ -118,15 +119,22 @@ int main(int argc, char** argv) {
     windowed.autopilot = options.autopilot;
     windowed.locale = options.locale;
     windowed.stage = options.stage;
+    windowed.scene = options.scene;
+    windowed.dataDirectory = options.dataDirectory;
     return pedalwing::WindowedGame::Run(engine, windowed, loadContent);
   }
   if (!loadContent()) return 1;
   if (options.seed) engine::Random::InitState(*options.seed);
-  // Headless runs keep to memory: they never touch the player's records.
-  engine::PlayerStore::Use(std::make_shared<engine::KeyValueStore>());
-  if (!pedalwing::FlightScene::Build(engine, assets, options.autopilot)) {
-    std::fprintf(stderr, "pedalwing: the flight scene could not be built (see the log above)\n");
+  // Headless runs keep to memory unless given a store: they never touch the player's records by chance.
+  pedalwing::PlayerData::Open(options.dataDirectory, true);
+  pedalwing::GameFlowOptions flow;
+  flow.autopilot = options.autopilot;
+  flow.firstScene = pedalwing::GameFlow::FirstScene(options.scene, options.autopilot, "");
+  if (!pedalwing::GameFlow::Start(engine, assets, flow)) {
+    std::fprintf(stderr, "pedalwing: the game's scenes could not be started (see the log above)\n");
     return 1;
   }
-  return RunHeadless(engine, options.frames);
+  const int status = RunHeadless(engine, options.frames);
+  pedalwing::PlayerData::Close();
+  return status;
 }

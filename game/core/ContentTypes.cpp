@@ -4,9 +4,17 @@
 #include "engine/ui/UiTypes.h"
 #include "game/bicycle/BicycleTypes.h"
 #include "game/camera/CameraTypes.h"
+#include "game/flow/FlowTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/rider/RiderTypes.h"
+#include "game/shed/BecomeSketchy.h"
+#include "game/shed/BuildManager.h"
+#include "game/shed/ProgressBar.h"
+#include "game/shed/ShedTypes.h"
 #include "game/ui/common/LocalizedText.h"
+#include "game/ui/common/MenuCanvas.h"
+#include "game/ui/common/MenuCanvasesManager.h"
+#include "game/ui/common/UIButton.h"
 #include "game/ui/gameplay/GameplayUiTypes.h"
 #include "game/world/WorldTypes.h"
 
@@ -18,10 +26,21 @@ void RegisterContentTypes() {
   RegisterBicycleTypes();
   RegisterRiderTypes();
   RegisterCameraTypes();
+  RegisterFlowTypes();
   engine::TypeRegistry::Register<LocalizedText>("LocalizedText");
   // The interface widgets the screens are built from, and the flight screen's own components.
   engine::RegisterUiTypes();
   RegisterGameplayUiTypes();
+  // The shed's screens and selectable buttons, shared with the menus.
+  engine::TypeRegistry::Register<MenuCanvas>("MenuCanvas");
+  engine::TypeRegistry::Register<MenuCanvasesManager>("MenuCanvasesManager");
+  engine::TypeRegistry::Register<UIButton>("UIButton");
+  RegisterShedTypes();
+  // The shed's build bench and its sketched bicycle, on a layer only the bench's picture camera draws.
+  engine::TypeRegistry::Register<BuildManager>("BuildManager");
+  engine::TypeRegistry::Register<ProgressBar>("ProgressBar");
+  engine::TypeRegistry::Register<BecomeSketchy>("BecomeSketchy");
+  engine::TypeRegistry::RegisterLayer(BuildManager::SKETCH_LAYER_NAME, BuildManager::SKETCH_LAYER);
 }
 
 }  // namespace game

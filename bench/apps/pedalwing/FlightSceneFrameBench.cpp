@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/pedalwing/flight/FlightScene.h"
+#include "apps/pedalwing/flight/GameFlow.h"
 #include "bench/support/FrameBench.h"
 #include "engine/anim/AnimationTypes.h"
 #include "engine/core/Engine.h"
@@ -29,7 +29,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/store/PlayerStore.h"
 #include "game/bicycle/Bicycle.h"
-#include "game/bicycle/FlightSceneBuilder.h"
+#include "game/flow/FlightSceneBuilder.h"
 #include "game/core/Constants.h"
 #include "game/core/ContentTypes.h"
 #include "game/progress/PrefsManager.h"
@@ -63,7 +63,7 @@ bool RideOnce(int limit, Ride& ride, std::string& error) {
   engine::RenderSystem* const renderer = bench_support::FrameBench::AddRenderer(engine, error);
   if (!renderer) return false;
   engine::Random::InitState(SEED);
-  game::Bicycle* bike = pedalwing::FlightScene::Build(engine, registry, true);
+  game::Bicycle* bike = pedalwing::GameFlow::OpenFlight(engine, registry, true);
   if (!bike) {
     error = "the flight scene could not be built";
     return false;

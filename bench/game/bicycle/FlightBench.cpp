@@ -13,7 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "game/bicycle/Bicycle.h"
-#include "game/bicycle/FlightSceneBuilder.h"
+#include "game/flow/FlightSceneBuilder.h"
 #include "game/core/Constants.h"
 #include "game/progress/BicycleRecords.h"
 #include "game/progress/PrefsManager.h"

@@ -9,7 +9,7 @@
 #include "engine/reflect/Prefab.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTypes.h"
-#include "game/bicycle/FlightSceneBuilder.h"
+#include "game/flow/FlightSceneBuilder.h"
 #include "game/camera/CameraDriver.h"
 #include "game/camera/FollowCamera.h"
 #include "game/core/ContentTypes.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 
-namespace pedalwing {
+namespace game {
 
 // The desktop's restart: R, or a game controller's start button, resets the bicycle behind a fade once the
 // attempt has ended, as the gameplay screen's restart button does on a touch screen.
@@ -11,4 +11,4 @@ class RestartInput : public engine::Behaviour {
   void Update() override;
 };
 
-}  // namespace pedalwing
+}  // namespace game
