@@ -17,6 +17,7 @@
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PlatformSystem.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/PlayerStore.h"
@@ -133,7 +134,7 @@ class Session {
     gameEngine->RunFrame(static_cast<float>(delta));
     ++framesRun;
     if (engine::Input::GetKeyDown(engine::Key::F3)) renderer->SetDebugViewEnabled(!renderer->DebugViewEnabled());
-    if (engine::Input::GetKeyDown(engine::Key::Escape)) gameEngine->RequestQuit();
+    if (engine::Input::GetKeyDown(engine::Key::Escape) || engine::QuitSignals::Received()) gameEngine->RequestQuit();
     if (!Offscreen()) platform->GetWindow().SwapBuffers();
     const int limit = Offscreen() && options.frames <= 0 ? WindowedGame::DEFAULT_SCREENSHOT_FRAMES : options.frames;
     if (limit > 0 && framesRun >= limit) return false;
