@@ -206,8 +206,12 @@ TEST_F(BuildCanvasTest, AFittedPartIsStoredAtOnceAndANewRunFitsIt) {
 
 TEST_F(BuildCanvasTest, AFittedComponentThatIsNotUnlockedStartsAtTheFirstEntry) {
   StoreUnlocked(1, 0, 0);
-  PlayerStore::SetString(Constants::KEY_PROPELLER, "PropellerT3");
-  OpenBench();
+  // A stored part that is locked is never fitted at start, so fit it the way only code could.
+  StartDataManager();
+  configuration->SetPropeller(catalog->propellers[2].Get());
+  StartBench();
+  CreateScreen();
+  StepFrames(2);
   EXPECT_EQ(screen->propellerIndex, 0);
   // The bicycle still wears it until the first step.
   EXPECT_EQ(configuration->Propeller()->id, "PropellerT3");
