@@ -6,6 +6,7 @@
 #include "game/camera/CameraTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/rider/RiderTypes.h"
+#include "game/tutorial/TutorialTypes.h"
 #include "game/ui/common/LocalizedText.h"
 #include "game/ui/gameplay/GameplayUiTypes.h"
 #include "game/world/WorldTypes.h"
@@ -22,6 +23,7 @@ void RegisterContentTypes() {
   // The interface widgets the screens are built from, and the flight screen's own components.
   engine::RegisterUiTypes();
   RegisterGameplayUiTypes();
+  RegisterTutorialTypes();
 }
 
 }  // namespace game
