@@ -34,7 +34,9 @@ Canvas::~Canvas() {
   canvases.pop_back();
 }
 
-void Canvas::Reflect(TypeBuilder<Canvas>& type) { type.Field("sortingOrder", &Canvas::sortingOrder, 0); }
+void Canvas::Reflect(TypeBuilder<Canvas>& type) {
+  type.Field("sortingOrder", &Canvas::sortingOrder, 0).Field("overrideSorting", &Canvas::overrideSorting, false);
+}
 
 const std::vector<Canvas*>& Canvas::AllCanvases() { return Registry(); }
 
@@ -44,10 +46,13 @@ bool Canvas::IsRootCanvas() const {
   return true;
 }
 
+bool Canvas::OverridesSorting() const { return overrideSorting && !IsRootCanvas(); }
+
 std::vector<Canvas*> Canvas::RootCanvasesInOrder() {
   std::vector<Canvas*> roots;
   for (Canvas* canvas : Registry())
-    if (canvas->IsAttached() && !canvas->IsRemoved() && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas())
+    if (canvas->IsAttached() && !canvas->IsRemoved() && canvas->IsActiveAndEnabled() &&
+        (canvas->overrideSorting || canvas->IsRootCanvas()))
       roots.push_back(canvas);
   std::sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
@@ -57,6 +62,7 @@ std::vector<Canvas*> Canvas::RootCanvasesInOrder() {
 }
 
 void Canvas::UpdateLayout(const Vector2& screenSize) {
+  if (!IsRootCanvas()) return;
   elements.clear();
   screen = screenSize;
   SceneObject& object = GetSceneObject();
@@ -80,10 +86,10 @@ void Canvas::UpdateLayout(const Vector2& screenSize) {
   }
   for (Graphic* graphic : object.GetComponents<Graphic>())
     if (graphic->IsActiveAndEnabled()) elements.push_back({Ref<Graphic>(graphic), alpha, blocks});
-  LayOutChildren(object, alpha, blocks);
+  LayOutChildren(object, alpha, blocks, *this);
 }
 
-void Canvas::LayOutChildren(SceneObject& object, float alpha, bool blocks) {
+void Canvas::LayOutChildren(SceneObject& object, float alpha, bool blocks, Canvas& layer) {
   const RectTransform* parentRect = object.GetComponent<RectTransform>();
   if (!parentRect) return;
   if (LayoutGroup* group = object.GetComponent<LayoutGroup>()) group->Arrange();
@@ -112,9 +118,16 @@ void Canvas::LayOutChildren(SceneObject& object, float alpha, bool blocks) {
       childAlpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
       childBlocks = group->ignoreParentGroups ? group->blocksRaycasts : blocks && group->blocksRaycasts;
     }
+    Canvas* childLayer = &layer;
+    if (Canvas* own = childObject.GetComponent<Canvas>(); own && own->overrideSorting && own->IsActiveAndEnabled()) {
+      own->elements.clear();
+      own->scale = scale;
+      own->screen = screen;
+      childLayer = own;
+    }
     for (Graphic* graphic : childObject.GetComponents<Graphic>())
-      if (graphic->IsActiveAndEnabled()) elements.push_back({Ref<Graphic>(graphic), childAlpha, childBlocks});
-    LayOutChildren(childObject, childAlpha, childBlocks);
+      if (graphic->IsActiveAndEnabled()) childLayer->elements.push_back({Ref<Graphic>(graphic), childAlpha, childBlocks});
+    LayOutChildren(childObject, childAlpha, childBlocks, *childLayer);
   }
 }
 

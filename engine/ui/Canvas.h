@@ -24,7 +24,9 @@ struct CanvasElement {
 // The root of a screen-space interface drawn over the 3D view: its object's RectTransform covers the whole
 // screen (in canvas units, see CanvasScaler) and the elements below are laid out inside it. Canvases draw in
 // ascending sortingOrder (then in the order they were created), each over the ones before, and pointers meet
-// the top one first. A canvas below another canvas is part of that one.
+// the top one first. A canvas below another canvas is part of that one, unless it overrides the sorting: then
+// its object and everything below it are laid out with the canvas above but drawn, and hit, as a layer of
+// their own at its sortingOrder (an element lifted over the rest of its screen, say).
 class Canvas : public Behaviour {
  public:
   Canvas();
@@ -32,17 +34,23 @@ class Canvas : public Behaviour {
   std::string TypeName() const override { return "Canvas"; }
 
   int sortingOrder = 0;
+  // Only for a canvas below another: draw at this canvas's sortingOrder rather than as part of that one.
+  bool overrideSorting = false;
 
   static void Reflect(TypeBuilder<Canvas>& type);
 
   // Every canvas that exists (attached or not, active or not).
   static const std::vector<Canvas*>& AllCanvases();
-  // The active, enabled root canvases in drawing order.
+  // The active, enabled canvases that draw as layers of their own, in drawing order: the root canvases and
+  // the nested ones that override the sorting.
   static std::vector<Canvas*> RootCanvasesInOrder();
   bool IsRootCanvas() const;
+  // A nested canvas that draws as a layer of its own.
+  bool OverridesSorting() const;
 
   // Lays the canvas out for a screen of that many pixels: scale, rectangles, layout groups and safe areas, and
-  // collects its graphics in drawing order.
+  // collects its graphics in drawing order (those below a canvas that overrides the sorting go to that one).
+  // Nothing for a nested canvas: the root above it lays it out.
   void UpdateLayout(const Vector2& screenSize);
   float ScaleFactor() const { return scale; }
   const std::vector<CanvasElement>& Elements() const { return elements; }
@@ -50,7 +58,7 @@ class Canvas : public Behaviour {
   void Populate(UiMesh& mesh, UiResources& resources) const;
 
  private:
-  void LayOutChildren(class SceneObject& object, float alpha, bool blocks);
+  void LayOutChildren(class SceneObject& object, float alpha, bool blocks, Canvas& layer);
 
   std::vector<CanvasElement> elements;
   float scale = 1.0f;

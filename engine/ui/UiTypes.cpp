@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RawImage.h"
@@ -59,6 +60,7 @@ void RegisterUiTypes() {
   TypeRegistry::Register<Text>("Text");
   TypeRegistry::Register<Button>("Button");
   TypeRegistry::Register<LayoutGroup>("LayoutGroup");
+  TypeRegistry::Register<EventTrigger>("EventTrigger");
 }
 
 }  // namespace engine

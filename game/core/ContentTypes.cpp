@@ -14,6 +14,7 @@
 #include "game/shed/BuildManager.h"
 #include "game/shed/ProgressBar.h"
 #include "game/shed/ShedTypes.h"
+#include "game/tutorial/TutorialTypes.h"
 #include "game/ui/common/LocalizedText.h"
 #include "game/ui/common/MenuCanvas.h"
 #include "game/ui/common/MenuCanvasesManager.h"
@@ -56,6 +57,7 @@ void RegisterContentTypes() {
   engine::TypeRegistry::Register<ProgressBar>("ProgressBar");
   engine::TypeRegistry::Register<BecomeSketchy>("BecomeSketchy");
   engine::TypeRegistry::RegisterLayer(BuildManager::SKETCH_LAYER_NAME, BuildManager::SKETCH_LAYER);
+  RegisterTutorialTypes();
 }
 
 }  // namespace game
