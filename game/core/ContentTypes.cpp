@@ -16,6 +16,7 @@
 #include "game/shed/ShedTypes.h"
 #include "game/tutorial/TutorialTypes.h"
 #include "game/ui/common/LocalizedText.h"
+#include "game/ui/common/StorageNotice.h"
 #include "game/ui/common/MenuCanvas.h"
 #include "game/ui/common/MenuCanvasesManager.h"
 #include "game/ui/common/UIButton.h"
@@ -32,6 +33,7 @@ void RegisterContentTypes() {
   RegisterCameraTypes();
   RegisterFlowTypes();
   engine::TypeRegistry::Register<LocalizedText>("LocalizedText");
+  engine::TypeRegistry::Register<StorageNotice>("StorageNotice");
   // The interface widgets the screens are built from, and the flight screen's own components.
   engine::RegisterUiTypes();
   RegisterGameplayUiTypes();
