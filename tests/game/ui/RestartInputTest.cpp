@@ -1,9 +1,9 @@
-#include "apps/pedalwing/flight/RestartInput.h"
+#include "game/bicycle/RestartInput.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputState.h"
 #include "tests/game/ui/GameplayFixture.h"
 
-namespace pedalwing_test {
+namespace restart_input_test {
 namespace {
 
 using engine::GamepadButton;
@@ -14,7 +14,7 @@ class RestartInputTest : public gameplay_test::GameplayFixture {
   void SetUp() override {
     GameplayFixture::SetUp();
     if (HasFatalFailure()) return;
-    Create("Desktop Controls").AddComponent<pedalwing::RestartInput>();
+    Create("Desktop Controls").AddComponent<game::RestartInput>();
   }
   // One frame with the key or button pressed as the platform polls it, and released the frame after.
   void Press(bool controller) {
@@ -56,4 +56,4 @@ TEST_F(RestartInputTest, RAndTheControllersStartRestartMidAttemptAsTheScreensBut
 }
 
 }  // namespace
-}  // namespace pedalwing_test
+}  // namespace restart_input_test
