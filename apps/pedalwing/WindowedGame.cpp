@@ -17,6 +17,7 @@
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PlatformSystem.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/PlayerStore.h"
@@ -133,7 +134,7 @@ class Session {
     gameEngine->RunFrame(static_cast<float>(delta));
     ++framesRun;
     if (engine::Input::GetKeyDown(engine::Key::F3)) renderer->SetDebugViewEnabled(!renderer->DebugViewEnabled());
-    if (engine::Input::GetKeyDown(engine::Key::Escape)) gameEngine->RequestQuit();
+    if (engine::Input::GetKeyDown(engine::Key::Escape) || engine::QuitSignals::Received()) gameEngine->RequestQuit();
     if (!Offscreen()) platform->GetWindow().SwapBuffers();
     const int limit = Offscreen() && options.frames <= 0 ? WindowedGame::DEFAULT_SCREENSHOT_FRAMES : options.frames;
     if (limit > 0 && framesRun >= limit) return false;
@@ -195,6 +196,8 @@ int WindowedGame::Run(engine::Engine& engine, const WindowedGameOptions& options
                       const std::function<const engine::AssetRegistry*()>& loadContent) {
   Session session(engine, options);
   if (!session.Start(loadContent)) return 1;
+  // Tools that watch a run (the memory soak) tell the loading from the playing by this line.
+  engine::Log::Message("The frame loop starts");
   while (session.Frame()) {
   }
   return session.Finish();

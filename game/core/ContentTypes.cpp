@@ -9,6 +9,8 @@
 #include "game/progress/ProgressTypes.h"
 #include "game/rider/RiderTypes.h"
 #include "game/shed/BecomeSketchy.h"
+#include "game/shed/BuildCanvas.h"
+#include "game/shed/BuildCanvasControl.h"
 #include "game/shed/BuildManager.h"
 #include "game/shed/ProgressBar.h"
 #include "game/shed/ShedTypes.h"
@@ -41,6 +43,16 @@ void RegisterContentTypes() {
   RegisterShedTypes();
   // The shed's build bench and its sketched bicycle, on a layer only the bench's picture camera draws.
   engine::TypeRegistry::Register<BuildManager>("BuildManager");
+  engine::TypeRegistry::Register<BuildCanvas>("BuildCanvas");
+  engine::TypeRegistry::RegisterEnum<BuildAction>("BuildAction",
+                                                  {{"PropellerLeft", BuildAction::PropellerLeft},
+                                                   {"PropellerRight", BuildAction::PropellerRight},
+                                                   {"WingsLeft", BuildAction::WingsLeft},
+                                                   {"WingsRight", BuildAction::WingsRight},
+                                                   {"ChainWheelLeft", BuildAction::ChainWheelLeft},
+                                                   {"ChainWheelRight", BuildAction::ChainWheelRight},
+                                                   {"SaveAndExit", BuildAction::SaveAndExit}});
+  engine::TypeRegistry::Register<BuildCanvasControl>("BuildCanvasControl");
   engine::TypeRegistry::Register<ProgressBar>("ProgressBar");
   engine::TypeRegistry::Register<BecomeSketchy>("BecomeSketchy");
   engine::TypeRegistry::RegisterLayer(BuildManager::SKETCH_LAYER_NAME, BuildManager::SKETCH_LAYER);

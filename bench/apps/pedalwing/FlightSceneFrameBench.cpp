@@ -54,6 +54,10 @@ bool RideOnce(int limit, Ride& ride, std::string& error) {
   game::PrefsManager::SaveString(game::Constants::KEY_PROPELLER, "PropellerT4");
   game::PrefsManager::SaveString(game::Constants::KEY_WINGS, "WingsT4");
   game::PrefsManager::SaveString(game::Constants::KEY_CHAIN, "ChainT4");
+  // Only unlocked parts are fitted from the store.
+  for (const std::string& key : {game::Constants::KEY_UNLOCKED_PROPELLER_INDEX, game::Constants::KEY_UNLOCKED_WINGS_INDEX,
+                                 game::Constants::KEY_UNLOCKED_CHAIN_INDEX})
+    game::PrefsManager::SaveInt(key, 3);
   engine::AssetRegistry registry;
   const engine::LoadResult loaded = registry.LoadDirectory(std::string(PEDALWING_SOURCE_DIR) + "/content");
   if (!loaded.ok) {

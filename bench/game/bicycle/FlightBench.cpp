@@ -39,6 +39,10 @@ class FlightScene {
     game::PrefsManager::SaveString(game::Constants::KEY_PROPELLER, fmt::format("PropellerT{}", tier));
     game::PrefsManager::SaveString(game::Constants::KEY_WINGS, fmt::format("WingsT{}", tier));
     game::PrefsManager::SaveString(game::Constants::KEY_CHAIN, fmt::format("ChainT{}", tier));
+    // Only unlocked parts are fitted from the store.
+    for (const std::string& key : {game::Constants::KEY_UNLOCKED_PROPELLER_INDEX, game::Constants::KEY_UNLOCKED_WINGS_INDEX,
+                                   game::Constants::KEY_UNLOCKED_CHAIN_INDEX})
+      game::PrefsManager::SaveInt(key, tier - 1);
     if (!error.empty()) return;
     engine::Random::InitState(7);
     bike = game::FlightSceneBuilder::Build(engine, content.registry);

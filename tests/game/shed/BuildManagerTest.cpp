@@ -22,45 +22,7 @@ std::vector<std::string> Ids(const BuildManager::ComponentList& list) {
   return ids;
 }
 
-// The sketched bicycle's wrappers as the bench's prefab lays them out: on the sketch layer, scaled up.
-class BuildManagerTest : public shed_test::BuildFixture {
- protected:
-  static constexpr float WRAPPER_SCALE = 1.5f;
-
-  BuildManager& StartBench() {
-    engine::SceneObject& bench = Create("Bench", nullptr, false);
-    manager = &bench.AddComponent<BuildManager>();
-    manager->sketchMaterial.shader = "unlit";
-    manager->sketchMaterial.color = engine::Color(0.2f, 0.3f, 0.4f, 1.0f);
-    manager->sketchMaterial.vertexColors = false;
-    propeller = &Wrapper(bench, "Propeller");
-    leftWing = &Wrapper(bench, "LeftWing");
-    rightWing = &Wrapper(bench, "RightWing");
-    chain = &Wrapper(bench, "Chain");
-    manager->propellerWrappers = {propeller};
-    manager->leftWingsWrappers = {leftWing};
-    manager->rightWingsWrappers = {rightWing};
-    manager->chainWheelWrappers = {chain};
-    bench.SetActive(true);
-    return *manager;
-  }
-  engine::SceneObject& Wrapper(engine::SceneObject& bench, const std::string& name) {
-    engine::SceneObject& wrapper = Create(name, &bench);
-    wrapper.SetLayer(BuildManager::SKETCH_LAYER);
-    wrapper.GetTransform().SetLocalScale(engine::Vector3(WRAPPER_SCALE));
-    return wrapper;
-  }
-  // The one model in a wrapper.
-  static engine::SceneObject* ModelIn(const engine::SceneObject& wrapper) {
-    return wrapper.Children().size() == 1 ? wrapper.Children().front().get() : nullptr;
-  }
-
-  BuildManager* manager = nullptr;
-  engine::SceneObject* propeller = nullptr;
-  engine::SceneObject* leftWing = nullptr;
-  engine::SceneObject* rightWing = nullptr;
-  engine::SceneObject* chain = nullptr;
-};
+using BuildManagerTest = shed_test::BuildFixture;
 
 struct UnlockCase {
   const char* name;
@@ -115,10 +77,10 @@ TEST_F(BuildManagerTest, SketchesOneModelOfTheFittedComponentPerWrapperWithTheRi
     engine::SceneObject* wrapper;
     const char* model;
     float zScale;
-  } expected[] = {{propeller, "PropellerT1", WRAPPER_SCALE},
-                  {leftWing, "WingsT3", WRAPPER_SCALE},
-                  {rightWing, "WingsT3", -WRAPPER_SCALE},
-                  {chain, "ChainT1", WRAPPER_SCALE}};
+  } expected[] = {{propellerWrapper, "PropellerT1", WRAPPER_SCALE},
+                  {leftWingWrapper, "WingsT3", WRAPPER_SCALE},
+                  {rightWingWrapper, "WingsT3", -WRAPPER_SCALE},
+                  {chainWrapper, "ChainT1", WRAPPER_SCALE}};
   for (const auto& slot : expected) {
     SCOPED_TRACE(slot.wrapper->Name());
     engine::SceneObject* model = ModelIn(*slot.wrapper);
@@ -153,12 +115,12 @@ TEST_F(BuildManagerTest, SketchesOneModelOfTheFittedComponentPerWrapperWithTheRi
   EXPECT_GE(renderers, 4);
 
   // A change rebuilds them from scratch: the old copies are gone at once.
-  const engine::Ref<engine::SceneObject> oldPropeller = ModelIn(*propeller);
+  const engine::Ref<engine::SceneObject> oldPropeller = ModelIn(*propellerWrapper);
   configuration->SetPropeller(catalog->propellers[2].Get());
   manager->RefreshConfigurationVisuals();
   EXPECT_EQ(oldPropeller.Get(), nullptr);
-  ASSERT_NE(ModelIn(*propeller), nullptr);
-  EXPECT_EQ(ModelIn(*propeller)->Name(), "PropellerT3");
+  ASSERT_NE(ModelIn(*propellerWrapper), nullptr);
+  EXPECT_EQ(ModelIn(*propellerWrapper)->Name(), "PropellerT3");
   EXPECT_EQ(manager->ModelInstances().size(), 4u);
   EXPECT_TRUE(log.Entries().empty());
 }
