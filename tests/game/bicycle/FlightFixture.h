@@ -26,7 +26,7 @@
 #include "game/bicycle/BicycleControls.h"
 #include "game/bicycle/BicycleParts.h"
 #include "game/bicycle/BicyclePhysics.h"
-#include "game/bicycle/FlightSceneBuilder.h"
+#include "game/flow/FlightSceneBuilder.h"
 #include "game/bicycle/Wheel.h"
 #include "game/camera/CameraEffects.h"
 #include "game/core/ContentTypes.h"

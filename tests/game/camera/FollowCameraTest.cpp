@@ -10,7 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/platform/PlatformTypes.h"
 #include "engine/render/RenderTypes.h"
-#include "game/bicycle/FlightSceneBuilder.h"
+#include "game/flow/FlightSceneBuilder.h"
 #include "game/camera/CameraDriver.h"
 #include "game/camera/FollowCamera.h"
 #include "game/core/ContentTypes.h"

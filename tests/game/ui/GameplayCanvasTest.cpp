@@ -82,7 +82,7 @@ TEST_F(GameplayCanvasTest, TheLayoutFitsWideAndSquarishScreensWithoutOverlaps) {
   const auto overlap = [](const engine::UiRect& a, const engine::UiRect& b) {
     return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
   };
-  for (const engine::Vector2 size : {engine::Vector2(1280, 720), engine::Vector2(2560, 1080), engine::Vector2(1024, 768),
+  for (const engine::Vector2& size : {engine::Vector2(1280, 720), engine::Vector2(2560, 1080), engine::Vector2(1024, 768),
                                      engine::Vector2(2400, 1080)}) {
     SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
     Layout(size);
