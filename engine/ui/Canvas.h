@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -21,16 +22,28 @@ struct CanvasElement {
   bool blocksRaycasts;
 };
 
-// The root of a screen-space interface drawn over the 3D view: its object's RectTransform covers the whole
-// screen (in canvas units, see CanvasScaler) and the elements below are laid out inside it. Canvases draw in
-// ascending sortingOrder (then in the order they were created), each over the ones before, and pointers meet
-// the top one first. A canvas below another canvas is part of that one.
+enum class CanvasRenderMode : uint8_t {
+  ScreenSpaceOverlay,  // over the 3D view, covering the screen
+  WorldSpace,          // a panel in the 3D world (labels over objects)
+};
+
+// The root of an interface. A screen-space canvas is drawn over the 3D view: its object's RectTransform
+// covers the whole screen (in canvas units, see CanvasScaler) and the elements below are laid out inside it.
+// Screen canvases draw in ascending sortingOrder (then in the order they were created), each over the ones
+// before, and pointers meet the top one first. A canvas below another canvas is part of that one.
+//
+// A world-space canvas is a flat panel in the scene: laid out in its own RectTransform's size (canvas units)
+// and placed by its object's world pose and scale (a scale of 0.001 makes a unit a millimetre). Every camera
+// that draws its layer draws it after the opaque objects, hidden by what stands in front and blended over
+// what is behind, farther canvases first; CanvasScaler does not apply to it. Pointers reach it through the
+// main camera, after every screen canvas (see EventSystem).
 class Canvas : public Behaviour {
  public:
   Canvas();
   ~Canvas() override;
   std::string TypeName() const override { return "Canvas"; }
 
+  CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
   int sortingOrder = 0;
 
   static void Reflect(TypeBuilder<Canvas>& type);
@@ -40,13 +53,15 @@ class Canvas : public Behaviour {
   // The active, enabled root canvases in drawing order.
   static std::vector<Canvas*> RootCanvasesInOrder();
   bool IsRootCanvas() const;
+  bool IsWorldSpace() const { return renderMode == CanvasRenderMode::WorldSpace; }
 
   // Lays the canvas out for a screen of that many pixels: scale, rectangles, layout groups and safe areas, and
-  // collects its graphics in drawing order.
+  // collects its graphics in drawing order. A world-space canvas keeps its own size and pose.
   void UpdateLayout(const Vector2& screenSize);
   float ScaleFactor() const { return scale; }
   const std::vector<CanvasElement>& Elements() const { return elements; }
-  // Adds the canvas's graphics to the frame's mesh, as of the last layout.
+  // Adds the canvas's graphics to the frame's mesh, as of the last layout: on the screen in pixels, or for a
+  // world-space canvas in its own units (its object's local plane; draw them with its LocalToWorldMatrix).
   void Populate(UiMesh& mesh, UiResources& resources) const;
 
  private:
