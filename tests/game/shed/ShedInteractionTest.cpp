@@ -142,6 +142,56 @@ TEST_F(ShedInteractionTest, ClosingBeforeArrivalKeepsTheViewAndAfterArrivalFaces
   EXPECT_NEAR(const_cast<engine::MeshRenderer&>(plan).OwnMaterial().emission.r, bench->inactivePaperEmission.r, 1e-5f);
 }
 
+// The labels fade in only when the camera looks nearly straight at their object.
+TEST_F(ShedInteractionTest, ALabelIsInvisible30DegreesOffAndAt80PercentStraightAhead) {
+  engine::Text* label = bench->textObject.Get();
+  ASSERT_NE(label, nullptr) << "the bench has its floating label";
+  engine::Text* subtitle = bench->subtitleObject.Get();
+  ASSERT_NE(subtitle, nullptr);
+  const Vector3 eye = rig->GetTransform().Position();
+  const Vector3 toBench = bench->GetTransform().Position() - eye;
+  LookAt(bench->GetTransform().Position());
+  EXPECT_NEAR(label->GetColor().a, 0.8f, 1e-4f);
+  EXPECT_NEAR(subtitle->GetColor().a, 0.8f, 1e-4f);
+  const engine::Color tint = label->GetColor();
+  const Vector3 turned = engine::Rotation::AngleAxis(30.0f, Vector3(0.0f, 1.0f, 0.0f)) * toBench;
+  LookAt(eye + turned);
+  EXPECT_EQ(label->GetColor().a, 0.0f);
+  EXPECT_EQ(subtitle->GetColor().a, 0.0f);
+  // Only the alpha fades.
+  EXPECT_EQ(engine::Vector3(label->GetColor()), engine::Vector3(tint));
+}
+
+TEST_F(ShedInteractionTest, WithoutANewPartTheBenchShowsNoSubtitle) {
+  EXPECT_TRUE(bench->textObject->GetSceneObject().ActiveInHierarchy());
+  EXPECT_FALSE(bench->subtitleObject->GetSceneObject().ActiveSelf());
+  EXPECT_FALSE(bench->isNewCompUnlocked);
+}
+
+class ShedNewPartTest : public ShedInteractionTest {
+ protected:
+  void BeforeLoad() override {
+    game::PrefsManager::SaveString(game::Constants::KEY_COMPONENT_UNLOCKED, "PropellerT2");
+    ShedInteractionTest::BeforeLoad();
+  }
+};
+
+// A part unlocked in flight and not yet seen on the bench shows under the bench's name, but not while the
+// camera is at the bench.
+TEST_F(ShedNewPartTest, TheBenchSubtitleShowsANewPartOnlyAwayFromTheBench) {
+  engine::SceneObject& subtitle = bench->subtitleObject->GetSceneObject();
+  EXPECT_TRUE(bench->isNewCompUnlocked);
+  EXPECT_TRUE(subtitle.ActiveInHierarchy());
+  bench->viewpointLink->SetViewpointActive(true);
+  EXPECT_FALSE(subtitle.ActiveInHierarchy());
+  EXPECT_FALSE(bench->textObject->GetSceneObject().ActiveSelf());
+  // Seen on the bench: the flag is gone by the time the camera leaves.
+  game::PrefsManager::DeleteKey(game::Constants::KEY_COMPONENT_UNLOCKED);
+  bench->viewpointLink->SetViewpointActive(false);
+  EXPECT_TRUE(bench->textObject->GetSceneObject().ActiveSelf());
+  EXPECT_FALSE(subtitle.ActiveSelf());
+}
+
 TEST_F(ShedInteractionTest, TheDoorSwingsOpenAndTheFlightLoads0Point7SecondsLater) {
   auto& exit = Get<game::ExitInteractable>("/Exit Door");
   game::ShedDoor& door = *exit.door;
