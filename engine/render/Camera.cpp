@@ -28,6 +28,10 @@ bool Camera::IsActiveAndEnabled() const { return enabled && IsAttached() && GetS
 int Camera::PixelWidth() const { return targetTexture ? targetTexture->Width() : Screen::Width(); }
 int Camera::PixelHeight() const { return targetTexture ? targetTexture->Height() : Screen::Height(); }
 
+bool Camera::DrawsLayer(int layer) const {
+  return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(cullingMask) >> layer) & 1u) != 0;
+}
+
 float Camera::Aspect() const { return static_cast<float>(PixelWidth()) / static_cast<float>(std::max(1, PixelHeight())); }
 
 Matrix4 Camera::ViewMatrix() const {

@@ -73,6 +73,8 @@ class Camera : public Component {
   // Enabled, and its object active in the hierarchy.
   bool IsActiveAndEnabled() const;
 
+  // Whether its culling mask takes objects on that layer.
+  bool DrawsLayer(int layer) const;
   // Width over height of what it draws into.
   float Aspect() const;
   Matrix4 ViewMatrix() const;

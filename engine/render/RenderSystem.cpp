@@ -38,10 +38,6 @@ constexpr float SHADOW_CASTER_REACH = 150.0f;
 // Meshes nobody holds any more are released every so many frames.
 constexpr uint64_t EVICT_INTERVAL = 120;
 
-bool LayerVisible(int mask, int layer) {
-  return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(mask) >> layer) & 1u) != 0;
-}
-
 Vector3 Rgb(const Color& color) { return Vector3(color); }
 
 // A mirrored object (an odd number of negative scale axes) shows its triangles from the other side.
@@ -138,7 +134,7 @@ void RenderSystem::Render() {
   std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
   perCameraPasses = std::any_of(passes.begin(), passes.end(), [](const auto& pass) {
-    return pass->Event() != RenderPassEvent::AfterCameras;
+    return pass->Event() != RenderPassEvent::AfterCameras && pass->ReadsTarget();
   });
   screenTarget = frameTarget.get();
   if (antialiasingSamples > 1 && !perCameraPasses) {
@@ -322,14 +318,13 @@ void RenderSystem::Collect(const CameraFrame& frame) {
   opaque.clear();
   transparent.clear();
   const Frustum frustum(frame.viewProjection);
-  const int mask = frame.camera->cullingMask;
   const std::vector<MeshRenderer*>& renderers = MeshRenderer::AllRenderers();
   for (size_t i = 0; i < renderers.size(); ++i) {
     const BoundingBox& bounds = worldBounds[i];
     if (bounds.IsEmpty()) continue;
     MeshRenderer* renderer = renderers[i];
     const SceneObject& object = renderer->GetSceneObject();
-    if (!LayerVisible(mask, object.Layer())) continue;
+    if (!frame.camera->DrawsLayer(object.Layer())) continue;
     ++stats.renderersConsidered;
     const Matrix4& model = object.GetTransform().LocalToWorldMatrix();
     if (!frustum.Intersects(bounds)) {
@@ -633,7 +628,7 @@ void RenderSystem::DrawLines(const CameraFrame& frame) {
   };
   for (LineRenderer* line : LineRenderer::AllLineRenderers()) {
     if (!line->IsActiveAndEnabled() || line->positions.size() < 2) continue;
-    if (!LayerVisible(frame.camera->cullingMask, line->GetSceneObject().Layer())) continue;
+    if (!frame.camera->DrawsLayer(line->GetSceneObject().Layer())) continue;
     const Matrix4& model = line->GetTransform().LocalToWorldMatrix();
     const size_t count = line->positions.size();
     const size_t segments = line->loop ? count : count - 1;

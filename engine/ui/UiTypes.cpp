@@ -25,6 +25,8 @@ void RegisterUiTypes() {
   TypeRegistry::RegisterEnum<CanvasScaleMode>("CanvasScaleMode",
                                               {{"constantPixelSize", CanvasScaleMode::ConstantPixelSize},
                                                {"scaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}});
+  TypeRegistry::RegisterEnum<CanvasRenderMode>(
+      "CanvasRenderMode", {{"screenSpaceOverlay", CanvasRenderMode::ScreenSpaceOverlay}, {"worldSpace", CanvasRenderMode::WorldSpace}});
   TypeRegistry::RegisterEnum<ImageType>(
       "ImageType", {{"simple", ImageType::Simple}, {"sliced", ImageType::Sliced}, {"filled", ImageType::Filled}});
   TypeRegistry::RegisterEnum<FillMethod>("FillMethod", {{"horizontal", FillMethod::Horizontal},

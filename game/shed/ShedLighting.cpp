@@ -19,7 +19,7 @@ void ShedLighting::Reflect(engine::TypeBuilder<ShedLighting>& type) {
       .Field("shadowDistance", &ShedLighting::shadowDistance, defaults.shadows.distance);
 }
 
-void ShedLighting::Awake() {
+void ShedLighting::Start() {
   engine::RenderSettings& settings = engine::RenderSettings::Active();
   settings = engine::RenderSettings();
   settings.ambientSkyColor = ambientSkyColor;

@@ -24,7 +24,8 @@ class ShedLighting : public engine::Behaviour {
   static void Reflect(engine::TypeBuilder<ShedLighting>& type);
   std::string TypeName() const override { return "ShedLighting"; }
 
-  void Awake() override;
+  // In Start: what loads the scene may reset the settings once its objects are built.
+  void Start() override;
 };
 
 }  // namespace game

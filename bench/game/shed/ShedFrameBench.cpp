@@ -24,6 +24,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/text/Localization.h"
 #include "engine/ui/UiSystem.h"
 #include "game/shed/Interactable.h"
 #include "game/shed/ShedCameraOperator.h"
@@ -110,6 +111,13 @@ void BM_ShedFrame(benchmark::State& state) {
   const bench_support::ShippedContent content("pedalwing-shed-bench");
   if (!content.error.empty()) {
     state.SkipWithError(content.error.c_str());
+    return;
+  }
+  // The labels show their texts, in English, as the game would.
+  engine::Localization texts;
+  const engine::LoadResult loaded = texts.LoadDirectory(std::string(PEDALWING_SOURCE_DIR) + "/content/text");
+  if (!loaded.ok || !texts.SetSelectedLocale("en")) {
+    state.SkipWithError("the string tables did not load");
     return;
   }
   if (const char* file = std::getenv("PEDALWING_SHED_SCREENSHOT")) {

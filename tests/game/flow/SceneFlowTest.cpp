@@ -13,6 +13,7 @@
 #include "game/bicycle/Bicycle.h"
 #include "game/core/Constants.h"
 #include "game/core/ContentTypes.h"
+#include "game/flow/FlightSceneBuilder.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameScenes.h"
 #include "game/flow/StartupFlow.h"
@@ -51,6 +52,11 @@ class SceneFlowTest : public testing_support::HeadlessFixture {
     engine::PlayerStore::Close();
   }
 
+  // Frames that first apply the terrain the workers made, so the flight does not depend on their speed.
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) game::FlightSceneBuilder::RunFrame(*engine, FRAME);
+  }
+
   void StartGame(const std::string& firstScene) {
     game::StartupFlow::FirstSceneOverride() = firstScene;
     ASSERT_TRUE(engine->Scenes().LoadScene(0));
@@ -61,7 +67,7 @@ class SceneFlowTest : public testing_support::HeadlessFixture {
   bool StepUntilScene(const std::string& name, int limit = 200) {
     for (int frame = 0; frame < limit; ++frame) {
       if (engine->Scenes().ActiveScene().Name() == name && !engine->Scenes().IsLoadPending()) return true;
-      StepFrames(1);
+      Frames(1);
     }
     return engine->Scenes().ActiveScene().Name() == name;
   }
@@ -94,11 +100,11 @@ TEST_F(SceneFlowTest, TwoQuickRequestsLoadOnce) {
   StartGame(game::GameManager::GAMEPLAY_SCENE_NAME);
   ASSERT_TRUE(StepUntilScene("Gameplay"));
   // Let the flight's opening fade clear, then ask twice within the fade to black.
-  StepFrames(60);
+  Frames(60);
   game::GameManager::Instance()->GoToGameplayScene();
-  StepFrames(2);
+  Frames(2);
   game::GameManager::Instance()->GoToGameplayScene();
-  StepFrames(120);
+  Frames(120);
   EXPECT_EQ(LoadsOf("Gameplay"), 2);
 }
 
@@ -106,7 +112,7 @@ TEST_F(SceneFlowTest, FlightOpenedWithoutTheStartupSceneLoadsTheStartupScene) {
   game::StartupFlow::FirstSceneOverride() = game::GameManager::GAMEPLAY_SCENE_NAME;
   ASSERT_TRUE(engine->Scenes().LoadScene("Gameplay"));
   engine->Scenes().ProcessPendingLoad();
-  StepFrames(1);
+  Frames(1);
   ASSERT_GE(loads.size(), 2u);
   EXPECT_EQ(loads[0], "Gameplay");
   EXPECT_EQ(loads[1], "Startup");

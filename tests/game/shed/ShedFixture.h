@@ -10,6 +10,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Input.h"
@@ -62,6 +63,7 @@ class ShedFixture : public testing_support::HeadlessFixture {
     Frames(1);
   }
   void TearDown() override {
+    engine->Tasks().WaitIdle();  // a test that leaves for the flight scene starts its terrain workers
     HeadlessFixture::TearDown();
     engine::PlayerStore::Close();
     engine::PhysicsLayers::Reset();
@@ -118,12 +120,32 @@ class ShedFixture : public testing_support::HeadlessFixture {
     Frames(1);
   }
   void TapOn(const engine::Vector3& world) { TapAt(ScreenPoint(world)); }
+  // A click raised now, in the middle of a frame, with the mouse over the world point (as the kit raises a
+  // click during its update): for what must happen within one frame.
+  void ClickNow(const engine::Vector3& world) {
+    const engine::Vector2 screen = ScreenPoint(world);
+    state.SetMousePosition(screen);
+    input->HandleClick(engine::Vector3(screen, 0.0f), false, false);
+  }
   // A point of the picture where nothing of the shed can be tapped (the floor near the feet).
   void TapNothing() { TapAt(engine::Vector2(40.0f, 20.0f)); }
   // Turns the camera rig (and the camera with it) to look straight at a world point.
   void LookAt(const engine::Vector3& world) {
     rig->GetTransform().LookAt(world);
     Frames(1);
+  }
+  // The interactable on the object at that path, its collider's centre being a point that taps reach.
+  template <class T>
+  T& Interactable(const std::string& path) { return Get<T>(path); }
+  engine::Vector3 TapPoint(const game::Interactable& object) const {
+    const auto* collider = object.GetSceneObject().GetComponent<engine::BoxCollider>();
+    EXPECT_NE(collider, nullptr);
+    return object.GetTransform().TransformPoint(collider ? collider->Center() : engine::Vector3(0.0f));
+  }
+  // Looks at the object first while the view is free (a viewpoint holds the camera otherwise), then taps it.
+  void Tap(const game::Interactable& object) {
+    if (rig->Enabled()) LookAt(TapPoint(object));
+    TapOn(TapPoint(object));
   }
 
   static constexpr int64_t TAP_FINGER = 9;

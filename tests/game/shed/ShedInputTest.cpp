@@ -25,7 +25,7 @@ class ShedInputTest : public ShedFixture {
     // Past the opening's first 0.3 s, so the first tap is no double tap.
     Frames(10);
   }
-  Vector3 BenchPoint() const { return bench->GetTransform().Position() + Vector3(0.0f, 0.95f, 0.2f); }
+  Vector3 BenchPoint() const { return TapPoint(*bench); }
 
   game::BuildInteractable* bench = nullptr;
   engine::SceneObject* flashlight = nullptr;
