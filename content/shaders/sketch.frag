@@ -36,9 +36,9 @@ void main() {
 
   vec2 pixel = gl_FragCoord.xy;
   float ink = shade * uShadeStrength;
-  // Diagonal strokes from a third of the way into shade, crossing strokes from two thirds.
-  ink = max(ink, Hatch(pixel.x + pixel.y, uHatchSpacing) * smoothstep(0.3, 0.45, shade) * 0.55);
-  ink = max(ink, Hatch(pixel.x - pixel.y, uHatchSpacing) * smoothstep(0.6, 0.75, shade) * 0.7);
+  // Diagonal strokes from a fifth of the way into shade, crossing strokes from half way.
+  ink = max(ink, Hatch(pixel.x + pixel.y, uHatchSpacing) * smoothstep(0.2, 0.35, shade) * 0.6);
+  ink = max(ink, Hatch(pixel.x - pixel.y, uHatchSpacing) * smoothstep(0.5, 0.65, shade) * 0.75);
 
   vec3 toCamera = normalize(uCameraPosition - vWorldPosition);
   float edgeOn = 1.0 - abs(dot(normal, toCamera));

@@ -30,7 +30,7 @@
 namespace engine {
 namespace {
 
-constexpr const char* BUILTIN_SHADERS[] = {"lit", "unlit", "shadow", "sky", "line", "overlay"};
+constexpr const char* BUILTIN_SHADERS[] = {"lit", "unlit", "shadow", "sky", "line", "overlay", "fxaa", "sketch"};
 // Floats per line vertex: position, colour.
 constexpr size_t LINE_FLOATS = 7;
 // Casters this far behind the shadowed area (towards the light) still throw their shadow into it.
@@ -265,6 +265,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
   DrawItems(transparent, false, false);
   DrawLines(frame);
   RunPasses(RenderPassEvent::AfterTransparent, frame);
+  if (camera.UsesFxaa()) ApplyFxaa(*target);
   if (resolved) target->ResolveInto(*resolved);
   currentFrame = nullptr;
 }
@@ -708,6 +709,37 @@ void RenderSystem::DrawScreenFade() {
   glDrawArrays(GL_TRIANGLES, 0, 6);
   glBindVertexArray(0);
   ++stats.drawCalls;
+  ResetState();
+}
+
+void RenderSystem::ApplyFxaa(RenderTarget& target) {
+  Shader* shader = shaders.Get("fxaa");
+  if (!shader) return;
+  const int width = target.Width(), height = target.Height();
+  if (!postTarget || postTarget->Width() != width || postTarget->Height() != height) {
+    postTarget = std::make_unique<RenderTarget>(width, height, RenderTargetKind::ColorAndDepth);
+    if (!postTarget->IsComplete()) Log::Error("The post-processing target could not be made; FXAA is off");
+  }
+  if (!postTarget->IsComplete()) return;
+  // The picture so far (resolved, when multisampled) is the input; the smoothed one is drawn back over it.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target.Framebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, postTarget->Framebuffer());
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  target.Bind();
+  shader->Use();
+  boundShader = shader;
+  boundMaterial = nullptr;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, postTarget->ColorTexture());
+  Shader::SetVector2(shader->Location("uTexelSize"), Vector2(1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)));
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  DrawFullscreenTriangle();
+  ++stats.drawCalls;
+  ++stats.postProcessPasses;
+  glBindTexture(GL_TEXTURE_2D, 0);
   ResetState();
 }
 

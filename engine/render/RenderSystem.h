@@ -45,6 +45,7 @@ struct RenderStats {
   int additionalLights = 0;     // lights besides the main one that could light objects this frame
   int maxLightsPerObject = 0;   // how many of them one object may take
   int lightSets = 0;            // distinct combinations of them drawn (the empty one included)
+  int postProcessPasses = 0;    // full-picture passes of the cameras' post-processing (FXAA)
 };
 
 // Draws every enabled camera each frame, in order of depth, into a frame target the size of the screen (or its
@@ -52,8 +53,9 @@ struct RenderStats {
 // For each camera: clear (or sky), then opaque objects sorted by shader, material, mesh and sub-mesh with
 // copies of one sub-mesh in one material drawn as a single instanced call; the main light's shadow map is
 // drawn first, once per frame, around the main camera. Then transparent objects furthest first, line
-// renderers, debug lines when the debug view is on, the plugged-in passes at their events, and the screen fade
-// last. Objects outside a camera's view volume are skipped before anything is sorted.
+// renderers, debug lines when the debug view is on, the plugged-in passes at their events, the camera's
+// post-processing (FXAA) after them, and after every camera the frame-wide passes (the interface) and the
+// screen fade. Objects outside a camera's view volume are skipped before anything is sorted.
 //
 // Each object is lit by the main directional light and by up to AdditionalLights::MAX_PER_OBJECT other lights,
 // chosen per object from its world bounds (the brightest that reach it). Instanced copies draw together only
@@ -147,6 +149,8 @@ class RenderSystem : public EngineSystem {
   void CollectCasters(const Frustum& frustum, Shader& shader);
   void DrawLines(const CameraFrame& frame);
   void DrawScreenFade();
+  // Smooths the edges of what the camera drew into target so far.
+  void ApplyFxaa(RenderTarget& target);
   void RunPasses(RenderPassEvent event, const CameraFrame& frame);
   void SetCameraUniforms(Shader& shader);
   void BindMaterial(const Material& material, Shader& shader);
@@ -170,6 +174,7 @@ class RenderSystem : public EngineSystem {
   bool perCameraPasses = false;          // a pass reads each camera's colour: no multisampled targets
   int antialiasingSamples = 1;
   std::unique_ptr<RenderTarget> shadowTarget;
+  std::unique_ptr<RenderTarget> postTarget;  // a copy of the picture post-processing reads
   std::unique_ptr<Texture> whiteTexture;
   std::shared_ptr<Material> defaultMaterial;
   unsigned instanceBuffer = 0;
