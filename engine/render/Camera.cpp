@@ -6,7 +6,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/render/RenderTarget.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -85,6 +84,9 @@ void Camera::Reflect(TypeBuilder<Camera>& type) {
       .Field("backgroundColor", &Camera::backgroundColor, Color(0.05f, 0.07f, 0.15f, 1.0f))
       .Field("depth", &Camera::depth, 0.0f)
       .Field("cullingMask", &Camera::cullingMask, -1)
+      .Field("targetTexture", &Camera::targetTexture)
+      .Field("renderPostProcessing", &Camera::renderPostProcessing, false)
+      .Field("antialiasing", &Camera::antialiasing, AntialiasingMode::None)
       .Field("enabled", &Camera::enabled, true);
 }
 

@@ -105,6 +105,30 @@ void UiRenderPass::UploadAtlases() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
+void UiRenderPass::DrawRuns(RenderSystem& renderer, const Shader& shader) {
+  auto draw = [this](size_t first, size_t count) {
+    if (count == 0) return;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(first * sizeof(uint32_t)));
+    ++drawCalls;
+  };
+  constexpr int TEXTURE_UNIT = 2;
+  Shader::SetInt(shader.Location("uTexture"), TEXTURE_UNIT);
+  size_t next = 0;
+  for (const UiTextureRun& run : mesh.textureRuns) {
+    draw(next, run.firstIndex - next);
+    next = run.firstIndex + run.indexCount;
+    const RenderTarget* target = renderer.TextureTarget(*run.texture);
+    if (!target) continue;  // the renderer has said why
+    glActiveTexture(GL_TEXTURE0 + TEXTURE_UNIT);
+    glBindTexture(GL_TEXTURE_2D, target->ColorTexture());
+    draw(run.firstIndex, run.indexCount);
+  }
+  draw(next, mesh.indices.size() - next);
+  glActiveTexture(GL_TEXTURE0 + TEXTURE_UNIT);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void UiRenderPass::Execute(const RenderContext& context) {
   drawCalls = 0;
   if (!system || !context.renderer || !context.target || shaderMissing) return;
@@ -149,8 +173,7 @@ void UiRenderPass::Execute(const RenderContext& context) {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, glyphTexture);
   Shader::SetInt(shader->Location("uGlyphs"), 1);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
-  drawCalls = 1;
+  DrawRuns(*context.renderer, *shader);
   stats.drawCalls = drawCalls;
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(0);

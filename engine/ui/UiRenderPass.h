@@ -6,11 +6,13 @@
 
 namespace engine {
 
+class RenderSystem;
+class Shader;
 class UiSystem;
 
 // Draws every canvas over the finished frame, after the cameras and before the screen fade. All canvases
 // share one shader and the two atlases, so the whole interface is one vertex upload and one draw, in canvas
-// and hierarchy order (later over earlier).
+// and hierarchy order (later over earlier); raw images split it, each run of them a draw with its texture.
 class UiRenderPass : public RenderPass {
  public:
   explicit UiRenderPass(UiSystem& system);
@@ -28,6 +30,8 @@ class UiRenderPass : public RenderPass {
  private:
   void EnsureObjects();
   void UploadAtlases();
+  // The uploaded mesh's triangles in index order: atlas stretches and texture runs, one draw each.
+  void DrawRuns(RenderSystem& renderer, const Shader& shader);
 
   UiSystem* system;
   UiMesh mesh;

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Sprite.h"
@@ -54,6 +55,7 @@ void RegisterUiTypes() {
   TypeRegistry::Register<CanvasGroup>("CanvasGroup");
   TypeRegistry::Register<SafeArea>("SafeArea");
   TypeRegistry::Register<Image>("Image");
+  TypeRegistry::Register<RawImage>("RawImage");
   TypeRegistry::Register<Text>("Text");
   TypeRegistry::Register<Button>("Button");
   TypeRegistry::Register<LayoutGroup>("LayoutGroup");
