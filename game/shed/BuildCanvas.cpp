@@ -231,7 +231,7 @@ void BuildCanvas::RefreshNewIcons() {
 }
 
 void BuildCanvas::ClearNewIcon(const std::string& componentType) {
-  if (!newComponent.empty() && newComponent.starts_with(componentType)) {
+  if (newComponent.starts_with(componentType)) {
     PrefsManager::DeleteKey(Constants::KEY_COMPONENT_UNLOCKED);
   }
 }
