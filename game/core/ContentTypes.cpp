@@ -2,6 +2,7 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/UiTypes.h"
+#include "game/audio/AudioManagerTypes.h"
 #include "game/bicycle/BicycleTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/progress/ProgressTypes.h"
@@ -18,6 +19,7 @@ void RegisterContentTypes() {
   RegisterBicycleTypes();
   RegisterRiderTypes();
   RegisterCameraTypes();
+  RegisterAudioManagerTypes();
   engine::TypeRegistry::Register<LocalizedText>("LocalizedText");
   // The interface widgets the screens are built from, and the flight screen's own components.
   engine::RegisterUiTypes();
