@@ -78,11 +78,20 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         return parsed;
       }
       parsed.stage = *text;
+    } else if (argument == "--record-audio") {
+      const std::optional<std::string> text = value();
+      if (!text || text->empty()) {
+        parsed.error = "--record-audio takes the path of the WAV file to write";
+        return parsed;
+      }
+      parsed.recordAudio = *text;
     } else {
       parsed.error = "unknown option '" + argument + "' (see --help)";
       return parsed;
     }
   }
+  if (!parsed.recordAudio.empty() && !parsed.headless && parsed.screenshot.empty())
+    parsed.error = "--record-audio needs --headless or --screenshot";
   return parsed;
 }
 
@@ -98,6 +107,8 @@ std::string CommandLine::Usage() {
          "  --locale CODE  show the interface in that language (en, cs, de, es, fr) for this run\n"
          "  --stage NAME   with --screenshot: play the attempt to a state of the flight screen (flight, reward,\n"
          "                 landed, crashed) and hold it there\n"
+         "  --record-audio FILE.wav  with --headless or --screenshot: record the game's sound, mixed at the fixed\n"
+         "                 frame step, as a 16-bit stereo WAV\n"
          "  -h, --help     show this help\n";
 }
 

@@ -17,6 +17,7 @@ struct CommandLine {
   bool autopilot = false;        // the autopilot rides instead of the player
   std::string locale;            // set: the interface's language for this run, by locale code
   std::string stage;             // set: the flight screen's state a screenshot run plays to
+  std::string recordAudio;       // set (with --headless or --screenshot): the run's mix as a 16-bit stereo WAV
   std::string error;  // set when the arguments could not be understood
 
   static CommandLine Parse(const std::vector<std::string>& arguments);

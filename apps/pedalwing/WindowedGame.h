@@ -24,6 +24,8 @@ struct WindowedGameOptions {
   std::string locale;
   // Set (with a screenshot): the state of the flight screen the run plays to; see ScreenshotStage.
   std::string stage;
+  // Set (with a screenshot): the run's sound is recorded into this WAV file.
+  std::optional<std::filesystem::path> recordAudio;
 };
 
 // The game in a window: the platform and the renderer plugged into the engine, a loading bar while content

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "apps/pedalwing/CommandLine.h"
+#include "apps/pedalwing/GameAudio.h"
 #include "apps/pedalwing/flight/FlightScene.h"
 #include "apps/pedalwing/WindowedGame.h"
 #include "engine/anim/AnimationTypes.h"
@@ -118,15 +119,29 @@ int main(int argc, char** argv) {
     windowed.autopilot = options.autopilot;
     windowed.locale = options.locale;
     windowed.stage = options.stage;
+    if (!options.recordAudio.empty()) windowed.recordAudio = options.recordAudio;
     return pedalwing::WindowedGame::Run(engine, windowed, loadContent);
   }
   if (!loadContent()) return 1;
   if (options.seed) engine::Random::InitState(*options.seed);
   // Headless runs keep to memory: they never touch the player's records.
   engine::PlayerStore::Use(std::make_shared<engine::KeyValueStore>());
+  pedalwing::GameAudio audio(engine, false,
+                             options.recordAudio.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.recordAudio));
+  std::string error;
+  if (!audio.Open(error)) {
+    std::fprintf(stderr, "pedalwing: %s\n", error.c_str());
+    return 1;
+  }
+  audio.Synthesise(assets, {});
   if (!pedalwing::FlightScene::Build(engine, assets, options.autopilot)) {
     std::fprintf(stderr, "pedalwing: the flight scene could not be built (see the log above)\n");
     return 1;
   }
-  return RunHeadless(engine, options.frames);
+  const int status = RunHeadless(engine, options.frames);
+  if (!audio.Finish(error)) {
+    std::fprintf(stderr, "pedalwing: %s\n", error.c_str());
+    return 1;
+  }
+  return status;
 }

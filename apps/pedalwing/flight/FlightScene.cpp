@@ -59,6 +59,7 @@ game::Bicycle* FlightScene::Build(engine::Engine& engine, const engine::AssetReg
 
   game::Bicycle* bike = game::FlightSceneBuilder::Build(engine, registry);
   if (!bike) return nullptr;
+  if (const auto* audio = registry.Load<engine::Prefab>(GAMEPLAY_AUDIO_PREFAB)) engine::Instantiate(*audio);
   engine::SceneObject& controls = scene.CreateObject("Desktop Controls");
   controls.AddComponent<RestartInput>();
   if (autopilot) {

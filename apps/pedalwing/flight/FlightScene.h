@@ -18,6 +18,8 @@ class FlightScene {
  public:
   // The autopilot that flies for --autopilot.
   static constexpr const char* FLIGHT_BENCHMARK_PREFAB = "prefabs/bicycle/FlightBenchmark";
+  // The flight's sound: the gameplay audio manager with its sources.
+  static constexpr const char* GAMEPLAY_AUDIO_PREFAB = "prefabs/audio/GameplayAudio";
 
   // Null (with the reason logged) when the content lacks something the scene needs. The store must be open.
   static game::Bicycle* Build(engine::Engine& engine, const engine::AssetRegistry& registry, bool autopilot);
