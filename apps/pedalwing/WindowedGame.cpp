@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "apps/pedalwing/GameAudio.h"
 #include "apps/pedalwing/flight/GameFlow.h"
 #include "apps/pedalwing/PhysicsDebugView.h"
 #include "apps/pedalwing/PlayerData.h"
@@ -82,6 +83,12 @@ class Session {
     renderer->SetScreenSize(drawable.width, drawable.height);
     platform->onResized.Subscribe([this](engine::PixelSize size) { renderer->SetScreenSize(size.width, size.height); });
 
+    audio = std::make_unique<GameAudio>(*gameEngine, !Offscreen(), options.recordAudio);
+    std::string audioError;
+    if (!audio->Open(audioError)) {
+      std::fprintf(stderr, "pedalwing: %s\n", audioError.c_str());
+      return false;
+    }
     if (!renderer->LoadBuiltinShaders()) {
       std::fprintf(stderr, "pedalwing: the shaders in %s did not build (see the log above)\n",
                    (options.contentDirectory / "shaders").string().c_str());
@@ -90,7 +97,8 @@ class Session {
     ShowLoading(0.1f);
     const engine::AssetRegistry* content = loadContent ? loadContent() : nullptr;
     if (!content) return false;
-    ShowLoading(0.5f);
+    ShowLoading(0.4f);
+    audio->Synthesise(*content, [this](float progress) { ShowLoading(0.4f + 0.4f * progress); });
     // A screenshot leaves the player's records alone unless it is given a store.
     PlayerData::Open(options.dataDirectory, Offscreen());
     if (!LoadTexts()) return false;
@@ -142,6 +150,11 @@ class Session {
   }
 
   int Finish() {
+    std::string audioError;
+    if (!audio->Finish(audioError)) {
+      std::fprintf(stderr, "pedalwing: %s\n", audioError.c_str());
+      return 1;
+    }
     if (!Offscreen()) return 0;
     int width = 0, height = 0;
     const std::vector<uint8_t> pixels = renderer->ReadFramePixels(width, height);
@@ -185,6 +198,7 @@ class Session {
   engine::PlatformSystem* platform = nullptr;
   engine::RenderSystem* renderer = nullptr;
   engine::FramePacer pacer;
+  std::unique_ptr<GameAudio> audio;
   engine::Localization localization;
   double lastFrameTime = 0.0;
   int framesRun = 0;

@@ -3,6 +3,7 @@
 #include "engine/platform/PlatformTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/UiTypes.h"
+#include "game/audio/AudioManagerTypes.h"
 #include "game/bicycle/BicycleTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/flow/FlowTypes.h"
@@ -32,6 +33,7 @@ void RegisterContentTypes() {
   RegisterRiderTypes();
   RegisterCameraTypes();
   RegisterFlowTypes();
+  RegisterAudioManagerTypes();
   engine::TypeRegistry::Register<LocalizedText>("LocalizedText");
   engine::TypeRegistry::Register<StorageNotice>("StorageNotice");
   // The interface widgets the screens are built from, and the flight screen's own components.
