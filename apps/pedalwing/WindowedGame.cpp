@@ -68,8 +68,10 @@ class Session {
     std::unique_ptr<engine::Window> window = engine::Window::Create(settings, error);
     if (!window) {
       std::fprintf(stderr, "pedalwing: %s\n", error.c_str());
-      if (!Offscreen())
-        std::fprintf(stderr, "pedalwing: without a display, try --headless, or --screenshot FILE.png\n");
+      if (!Offscreen()) {
+        std::fprintf(stderr, "pedalwing: without a display, run --headless (no window, no drawing) or --screenshot "
+                             "FILE.png (draws offscreen and saves the last frame); neither needs a display\n");
+      }
       return false;
     }
     engine::Log::Message("Graphics: " + window->RendererDescription());

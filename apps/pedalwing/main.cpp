@@ -111,6 +111,12 @@ int main(int argc, char** argv) {
   const std::filesystem::path content =
       options.contentDirectory.empty() ? DefaultContentDirectory(argv[0]) : std::filesystem::path(options.contentDirectory);
   if (options.checkContent) return CheckContent(content);
+  // Named first, before a window's shaders fail for want of it.
+  std::error_code missing;
+  if (!std::filesystem::is_directory(content, missing)) {
+    std::fprintf(stderr, "pedalwing: %s: no such content folder\n", content.string().c_str());
+    return 1;
+  }
 
   engine::Engine engine;
   engine::AssetRegistry assets;

@@ -34,7 +34,7 @@ void KeepGlDriversLoaded() {
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string& error) {
-  SdlLibrary::ChooseVideoDriver(settings.hidden);
+  if (!SdlLibrary::ChooseVideoDriver(settings.hidden, error)) return nullptr;
   if (!SdlLibrary::Acquire(SDL_INIT_VIDEO, error)) {
     error = "cannot start SDL video: " + error;
     return nullptr;
