@@ -16,7 +16,10 @@
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PlatformSystem.h"
+#include "engine/reflect/AssetRegistry.h"
 #include "engine/render/ImageFile.h"
+#include "engine/render/QualityLevels.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/PlayerStore.h"
 #include "engine/text/Localization.h"
@@ -26,8 +29,10 @@
 namespace pedalwing {
 namespace {
 
-// Smooth edges suit the flat-shaded look; the quality settings may lower it later.
+// Smooth edges suit the flat-shaded look; a quality level, once set, says instead.
 constexpr int ANTIALIASING_SAMPLES = 4;
+// The quality levels the renderer chooses from, and the one it starts with.
+constexpr const char* QUALITY_LEVELS = "data/quality/QualityLevels";
 // A frame longer than this (a debugger stop, a dragged window) counts as this long.
 constexpr double LONGEST_FRAME = 0.25;
 
@@ -81,6 +86,7 @@ class Session {
     ShowLoading(0.1f);
     const engine::AssetRegistry* content = loadContent ? loadContent() : nullptr;
     if (!content) return false;
+    if (const auto* levels = content->Load<engine::QualityLevels>(QUALITY_LEVELS)) engine::QualitySettings::Configure(*levels);
     ShowLoading(0.5f);
     if (!Offscreen()) {
       engine::PlayerStore::Open();
