@@ -19,6 +19,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/PlatformSystem.h"
 #include "engine/platform/QuitSignals.h"
+#include "engine/reflect/AssetRegistry.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/PlayerStore.h"
@@ -29,8 +30,9 @@
 namespace pedalwing {
 namespace {
 
-// Smooth edges suit the flat-shaded look; the quality settings may lower it later.
+// Smooth edges suit the flat-shaded look; a quality level, once set, says instead.
 constexpr int ANTIALIASING_SAMPLES = 4;
+// The quality levels the renderer chooses from, and the one it starts with.
 // A frame longer than this (a debugger stop, a dragged window) counts as this long.
 constexpr double LONGEST_FRAME = 0.25;
 

@@ -20,6 +20,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderPipelineAsset.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/RenderTexture.h"
@@ -127,6 +129,7 @@ void RenderSystem::Render() {
   }
   EnsureFrameTarget();
   frameShaders.clear();
+  ReadQuality();
 
   std::vector<Camera*> cameras;
   for (Camera* camera : Camera::AllCameras())
@@ -137,15 +140,17 @@ void RenderSystem::Render() {
     return pass->Event() != RenderPassEvent::AfterCameras && pass->ReadsTarget();
   });
   screenTarget = frameTarget.get();
-  if (antialiasingSamples > 1 && !perCameraPasses) {
+  if (quality.samples > 1 && !perCameraPasses) {
     if (!multisampleTarget || multisampleTarget->Width() != screenWidth || multisampleTarget->Height() != screenHeight ||
-        multisampleTarget->Samples() != antialiasingSamples) {
+        multisampleRequested != quality.samples) {
       multisampleTarget = std::make_unique<RenderTarget>(screenWidth, screenHeight, RenderTargetKind::Multisample,
-                                                         antialiasingSamples);
+                                                         quality.samples);
+      multisampleRequested = quality.samples;
       if (!multisampleTarget->IsComplete()) Log::Warning("Anti-aliasing is unavailable; drawing without it");
     }
     if (multisampleTarget->IsComplete()) screenTarget = multisampleTarget.get();
   }
+  stats.screenSamples = screenTarget->Kind() == RenderTargetKind::Multisample ? screenTarget->Samples() : 1;
 
   // The frame starts black: a scene without a camera shows nothing rather than last frame's leftovers.
   screenTarget->Bind();
@@ -155,7 +160,6 @@ void RenderSystem::Render() {
 
   ComputeWorldBounds();
   const Light* light = Light::MainDirectional();
-  const RenderSettings& settings = RenderSettings::Active();
   if (light) {
     lightDirection = light->Direction();
     lightColor = Rgb(light->color) * light->intensity;
@@ -163,14 +167,15 @@ void RenderSystem::Render() {
     lightDirection = Vector3(0.0f, -1.0f, 0.0f);
     lightColor = Vector3(0.0f);
   }
-  additionalLights.BeginFrame(light, AdditionalLights::MAX_PER_OBJECT);
+  additionalLights.BeginFrame(light, quality.maxAdditionalLights);
   lastLightShader = nullptr;
   stats.additionalLights = additionalLights.Count();
   stats.maxLightsPerObject = additionalLights.PerObject();
   shadowsOn = false;
   Camera* shadowCamera = Camera::Main();
   if (!shadowCamera && !cameras.empty()) shadowCamera = cameras.front();
-  if (light && light->shadows != LightShadows::None && shadowCamera && settings.shadows.distance > 0.0f)
+  if (light && light->shadows != LightShadows::None && quality.mainLightShadows && shadowCamera &&
+      quality.shadowDistance > 0.0f)
     DrawShadowMap(*shadowCamera, *light);
 
   CameraFrame last{};
@@ -218,6 +223,23 @@ void RenderSystem::Render() {
 }
 
 RenderTarget* RenderSystem::TextureTarget(const RenderTexture& texture) { return textureTargets.Resolved(texture); }
+
+void RenderSystem::ReadQuality() {
+  const ShadowSettings& shadows = RenderSettings::Active().shadows;
+  quality = FrameQuality();
+  quality.shadowResolution = shadows.resolution;
+  quality.shadowDistance = shadows.distance;
+  quality.samples = antialiasingSamples;
+  const RenderPipelineAsset* pipeline = QualitySettings::CurrentPipeline();
+  if (!pipeline) return;
+  quality.mainLightShadows = pipeline->mainLightShadows;
+  quality.shadowResolution = pipeline->shadowResolution;
+  // The scene says how far its shadows need to reach; the level caps it.
+  quality.shadowDistance = std::min(shadows.distance, pipeline->shadowDistance);
+  quality.softShadows = pipeline->softShadows;
+  quality.samples = std::max(1, pipeline->msaaSampleCount);
+  quality.maxAdditionalLights = pipeline->maxAdditionalLights;
+}
 
 void RenderSystem::RenderCamera(Camera& camera) {
   RenderTarget* target = screenTarget;
@@ -367,9 +389,10 @@ void RenderSystem::Collect(const CameraFrame& frame) {
 
 void RenderSystem::DrawShadowMap(const Camera& camera, const Light& light) {
   const ShadowSettings& settings = RenderSettings::Active().shadows;
+  const float shadowDistance = quality.shadowDistance;
   Shader* shader = shaders.Get("shadow");
   if (!shader) return;
-  const int resolution = std::clamp(settings.resolution, 64, 8192);
+  const int resolution = std::clamp(quality.shadowResolution, 64, RenderPipelineAsset::MAX_SHADOW_RESOLUTION);
   if (shadowTarget->Width() != resolution) {
     shadowTarget = std::make_unique<RenderTarget>(resolution, resolution, RenderTargetKind::ShadowDepth);
     if (!shadowTarget->IsComplete()) Log::Error("The shadow map could not be made; shadows are off");
@@ -379,7 +402,7 @@ void RenderSystem::DrawShadowMap(const Camera& camera, const Light& light) {
   // The part of the camera's view within the shadow distance, wrapped in a sphere: its size does not change
   // as the camera turns, so shadow edges do not swim.
   const float aspect = camera.Aspect();
-  const float farPlane = std::min(settings.distance, camera.farClipPlane);
+  const float farPlane = std::min(shadowDistance, camera.farClipPlane);
   const Matrix4 sliceProjection =
       glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, std::max(camera.nearClipPlane, 0.01f), farPlane);
   const Matrix4 inverse = glm::inverse(sliceProjection * camera.ViewMatrix());
@@ -432,7 +455,8 @@ void RenderSystem::DrawShadowMap(const Camera& camera, const Light& light) {
   shadowTexelUv = 1.0f / static_cast<float>(resolution);
   shadowNormalOffset = texelWorld * settings.normalOffset;
   shadowStrength = std::clamp(light.shadowStrength, 0.0f, 1.0f);
-  shadowSoft = light.shadows == LightShadows::Soft;
+  shadowSoft = light.shadows == LightShadows::Soft && quality.softShadows;
+  stats.shadowMapResolution = resolution;
   shadowsOn = true;
 }
 
@@ -499,7 +523,7 @@ void RenderSystem::SetCameraUniforms(Shader& shader) {
   Shader::SetMatrix4(shader.Location(BuiltinUniform::ShadowMatrix), shadowMatrix);
   Shader::SetVector4(shader.Location(BuiltinUniform::ShadowParams),
                      Vector4(shadowStrength, shadowTexelUv, shadowsOn ? 1.0f : 0.0f, shadowNormalOffset));
-  const float distance = settings.shadows.distance;
+  const float distance = quality.shadowDistance;
   Shader::SetVector2(shader.Location(BuiltinUniform::ShadowFade), Vector2(distance * 0.8f, distance));
   Shader::SetFloat(shader.Location(BuiltinUniform::ShadowSoft), shadowSoft ? 1.0f : 0.0f);
   // Fog per material is folded in at bind time; this is the scene's.

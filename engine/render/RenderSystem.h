@@ -46,6 +46,8 @@ struct RenderStats {
   int maxLightsPerObject = 0;   // how many of them one object may take
   int lightSets = 0;            // distinct combinations of them drawn (the empty one included)
   int postProcessPasses = 0;    // full-picture passes of the cameras' post-processing (FXAA)
+  int shadowMapResolution = 0;  // texels a side of the shadow map drawn; 0 when none was
+  int screenSamples = 1;        // samples per pixel of the screen cameras' picture
 };
 
 // Draws every enabled camera each frame, in order of depth, into a frame target the size of the screen (or its
@@ -78,9 +80,10 @@ class RenderSystem : public EngineSystem {
   void SetScreenSize(int width, int height);
   // Tests draw into the frame target and read it, without touching the window's framebuffer.
   void SetPresentToScreen(bool present) { presentToScreen = present; }
-  // Samples per pixel for cameras drawing to the screen (1: none). Smooth edges cost fill rate on the GPU,
-  // not CPU time. Frames with passes that run per camera draw without it (those passes read the camera's
-  // own colour and depth mid-frame).
+  // Samples per pixel for cameras drawing to the screen (1: none) while no quality level is set (the level's
+  // msaaSampleCount wins; see QualitySettings). Smooth edges cost fill rate on the GPU, not CPU time. Frames
+  // with passes that run per camera draw without it (those passes read the camera's own colour and depth
+  // mid-frame).
   void SetAntialiasingSamples(int samples) { antialiasingSamples = std::max(1, samples); }
   int AntialiasingSamples() const { return antialiasingSamples; }
 
@@ -138,6 +141,17 @@ class RenderSystem : public EngineSystem {
     Vector3 position;
   };
 
+  // What the current quality level (or, without one, the render settings and this system) asks of the frame.
+  struct FrameQuality {
+    bool mainLightShadows = true;
+    int shadowResolution = 2048;
+    float shadowDistance = 40.0f;
+    bool softShadows = true;
+    int samples = 1;
+    int maxAdditionalLights = AdditionalLights::MAX_PER_OBJECT;
+  };
+
+  void ReadQuality();
   void EnsureFrameTarget();
   void RenderCamera(Camera& camera);
   void Collect(const CameraFrame& frame);
@@ -173,6 +187,8 @@ class RenderSystem : public EngineSystem {
   RenderTarget* screenTarget = nullptr;  // where screen cameras draw this frame
   bool perCameraPasses = false;          // a pass reads each camera's colour: no multisampled targets
   int antialiasingSamples = 1;
+  int multisampleRequested = 0;  // what multisampleTarget was made for (the GL may give fewer)
+  FrameQuality quality;
   std::unique_ptr<RenderTarget> shadowTarget;
   std::unique_ptr<RenderTarget> postTarget;  // a copy of the picture post-processing reads
   std::unique_ptr<Texture> whiteTexture;
