@@ -11,8 +11,9 @@
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/Prefab.h"
+#include "engine/render/EnvironmentProfile.h"
 #include "engine/render/Light.h"
-#include "engine/render/RenderSettings.h"
+#include "engine/render/SceneEnvironment.h"
 #include "game/bicycle/AI_FlightBenchmark.h"
 #include "game/bicycle/Bicycle.h"
 #include "game/bicycle/FlightSceneBuilder.h"
@@ -23,30 +24,16 @@ namespace pedalwing {
 using engine::Color;
 using engine::Vector3;
 
-void FlightScene::ApplyPalette() {
-  engine::RenderSettings& settings = engine::RenderSettings::Active();
-  settings = engine::RenderSettings();
-  settings.ambientSkyColor = Color(0.42f, 0.42f, 0.58f, 1.0f);
-  settings.ambientGroundColor = Color(0.22f, 0.17f, 0.17f, 1.0f);
-  settings.sky.zenithColor = Color(0.13f, 0.15f, 0.36f, 1.0f);
-  settings.sky.horizonColor = Color(0.93f, 0.56f, 0.38f, 1.0f);
-  settings.sky.groundColor = Color(0.30f, 0.22f, 0.26f, 1.0f);
-  settings.sky.discSize = 4.5f;
-  settings.sky.discColor = Color(1.0f, 0.86f, 0.62f, 1.0f);
-  settings.sky.discGlow = 0.6f;
-  settings.sky.starDensity = 0.012f;
-  settings.sky.starBrightness = 0.5f;
-  settings.fog.enabled = true;
-  settings.fog.color = Color(0.70f, 0.50f, 0.46f, 1.0f);
-  settings.fog.density = 0.004f;
-  settings.fog.startDistance = 60.0f;
-  settings.fog.maxOpacity = 0.85f;
-  settings.shadows.distance = 45.0f;
+bool FlightScene::ApplyPalette(engine::Scene& scene, const engine::AssetRegistry& registry) {
+  engine::EnvironmentProfile* palette = registry.Load<engine::EnvironmentProfile>(PALETTE);
+  if (!palette) return false;
+  engine::SceneEnvironment::AddTo(scene, *palette);
+  return true;
 }
 
 game::Bicycle* FlightScene::Build(engine::Engine& engine, const engine::AssetRegistry& registry, bool autopilot) {
-  ApplyPalette();
   engine::Scene& scene = engine.Scenes().ActiveScene();
+  if (!ApplyPalette(scene, registry)) return nullptr;
   // The low sun: down the valley and beyond the riding line, in the picture's upper right, so long shadows
   // fall towards the camera and back up the slope.
   engine::SceneObject& sun = scene.CreateObject("Sunlight");
