@@ -1,6 +1,7 @@
 #include "engine/render/RenderTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/EnvironmentProfile.h"
 #include "engine/render/MaterialAsset.h"
 #include "engine/render/ModelPart.h"
 #include "engine/render/ModelRecipe.h"
@@ -30,6 +31,7 @@ void RegisterRenderTypes() {
   TypeRegistry::Register<RenderPipelineAsset>("RenderPipelineAsset");
   TypeRegistry::Register<RenderFeature>("RenderFeature");
   TypeRegistry::Register<QualityLevels>("QualityLevels");
+  TypeRegistry::Register<EnvironmentProfile>("EnvironmentProfile");
   RegisterRenderComponentTypes();
 }
 
