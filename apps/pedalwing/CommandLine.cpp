@@ -74,10 +74,24 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     } else if (argument == "--stage") {
       const std::optional<std::string> text = value();
       if (!text || text->empty()) {
-        parsed.error = "--stage takes flight, reward, landed or crashed";
+        parsed.error = "--stage takes flight, reward, landed, crashed, shed, bench or door";
         return parsed;
       }
       parsed.stage = *text;
+    } else if (argument == "--scene") {
+      const std::optional<std::string> text = value();
+      if (!text || (*text != "MainMenu" && *text != "Gameplay")) {
+        parsed.error = "--scene takes MainMenu or Gameplay";
+        return parsed;
+      }
+      parsed.scene = *text;
+    } else if (argument == "--data-dir") {
+      const std::optional<std::string> text = value();
+      if (!text || text->empty()) {
+        parsed.error = "--data-dir takes the path of the folder that holds the player's store";
+        return parsed;
+      }
+      parsed.dataDirectory = *text;
     } else if (argument == "--record-audio") {
       const std::optional<std::string> text = value();
       if (!text || text->empty()) {
@@ -105,8 +119,12 @@ std::string CommandLine::Usage() {
          "  --seed S       seed every random draw, for a run that can be repeated\n"
          "  --autopilot    the autopilot rides\n"
          "  --locale CODE  show the interface in that language (en, cs, de, es, fr) for this run\n"
-         "  --stage NAME   with --screenshot: play the attempt to a state of the flight screen (flight, reward,\n"
-         "                 landed, crashed) and hold it there\n"
+         "  --stage NAME   with --screenshot: play to a state and hold it there: of the flight screen (flight,\n"
+         "                 reward, landed, crashed) or of the shed (shed: the standing point; bench: the build\n"
+         "                 bench's screen open; door: the flight loading after the door)\n"
+         "  --scene NAME   after the start-up scene, go to NAME (MainMenu, the shed, or Gameplay, the flight)\n"
+         "  --data-dir DIR keep the player's store in DIR (any run; wins over PEDALWING_DATA_DIR). Without it,\n"
+         "                 --screenshot and --headless runs keep to a store in memory\n"
          "  --record-audio FILE.wav  with --headless or --screenshot: record the game's sound, mixed at the fixed\n"
          "                 frame step, as a 16-bit stereo WAV\n"
          "  -h, --help     show this help\n";

@@ -7,8 +7,9 @@
 #include <thread>
 
 #include "apps/pedalwing/GameAudio.h"
-#include "apps/pedalwing/flight/FlightScene.h"
+#include "apps/pedalwing/flight/GameFlow.h"
 #include "apps/pedalwing/PhysicsDebugView.h"
+#include "apps/pedalwing/PlayerData.h"
 #include "apps/pedalwing/ScreenshotStage.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -17,6 +18,7 @@
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PlatformSystem.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/PlayerStore.h"
@@ -32,6 +34,13 @@ constexpr int ANTIALIASING_SAMPLES = 4;
 // A frame longer than this (a debugger stop, a dragged window) counts as this long.
 constexpr double LONGEST_FRAME = 0.25;
 
+GameFlowOptions FlowOptions(const WindowedGameOptions& options, std::optional<ScreenshotStage::Stage> stage) {
+  GameFlowOptions flow;
+  flow.autopilot = options.autopilot;
+  flow.firstScene = GameFlow::FirstScene(options.scene, options.autopilot, stage ? ScreenshotStage::SceneOf(*stage) : "");
+  return flow;
+}
+
 double Now() {
   using Clock = std::chrono::steady_clock;
   static const Clock::time_point start = Clock::now();
@@ -46,7 +55,7 @@ class Session {
 
   // A normal quit saves what the game stored (the window and the GL context go later, with the engine).
   ~Session() {
-    if (engine::PlayerStore::IsOpen()) engine::PlayerStore::Close();
+    PlayerData::Close();
   }
 
   bool Start(const std::function<const engine::AssetRegistry*()>& loadContent) {
@@ -59,8 +68,10 @@ class Session {
     std::unique_ptr<engine::Window> window = engine::Window::Create(settings, error);
     if (!window) {
       std::fprintf(stderr, "pedalwing: %s\n", error.c_str());
-      if (!Offscreen())
-        std::fprintf(stderr, "pedalwing: without a display, try --headless, or --screenshot FILE.png\n");
+      if (!Offscreen()) {
+        std::fprintf(stderr, "pedalwing: without a display, run --headless (no window, no drawing) or --screenshot "
+                             "FILE.png (draws offscreen and saves the last frame); neither needs a display\n");
+      }
       return false;
     }
     engine::Log::Message("Graphics: " + window->RendererDescription());
@@ -90,27 +101,22 @@ class Session {
     if (!content) return false;
     ShowLoading(0.4f);
     audio->Synthesise(*content, [this](float progress) { ShowLoading(0.4f + 0.4f * progress); });
-    if (!Offscreen()) {
-      engine::PlayerStore::Open();
-      engine::Device::SetKeepScreenAwake(true);
-    } else {
-      // A screenshot leaves the player's records alone.
-      engine::PlayerStore::Use(std::make_shared<engine::KeyValueStore>());
-    }
+    // A screenshot leaves the player's records alone unless it is given a store.
+    PlayerData::Open(options.dataDirectory, Offscreen());
     if (!LoadTexts()) return false;
     engine::UiSystem::PrepareFont();
-    // Until the scene flow exists, the game starts straight in the flight scene.
-    if (!FlightScene::Build(*gameEngine, *content, options.autopilot)) {
-      std::fprintf(stderr, "pedalwing: the flight scene could not be built (see the log above)\n");
-      return false;
-    }
+    std::optional<ScreenshotStage::Stage> stage;
     if (!options.stage.empty()) {
-      const std::optional<ScreenshotStage::Stage> stage = ScreenshotStage::Parse(options.stage);
+      stage = ScreenshotStage::Parse(options.stage);
       if (!stage || !Offscreen()) {
-        std::fprintf(stderr, "pedalwing: --stage takes flight, reward, landed or crashed, with --screenshot\n");
+        std::fprintf(stderr, "pedalwing: --stage takes flight, reward, landed, crashed, shed, bench or door, with --screenshot\n");
         return false;
       }
-      gameEngine->Scenes().ActiveScene().CreateObject("Screenshot Stage").AddComponent<ScreenshotStage>().stage = *stage;
+      ScreenshotStage::AddWhenSceneLoads(*gameEngine, *stage);
+    }
+    if (!GameFlow::Start(*gameEngine, *content, FlowOptions(options, stage))) {
+      std::fprintf(stderr, "pedalwing: the game's scenes could not be started (see the log above)\n");
+      return false;
     }
     ShowLoading(0.9f);
     renderer->UploadMeshes();
@@ -139,7 +145,7 @@ class Session {
     gameEngine->RunFrame(static_cast<float>(delta));
     ++framesRun;
     if (engine::Input::GetKeyDown(engine::Key::F3)) renderer->SetDebugViewEnabled(!renderer->DebugViewEnabled());
-    if (engine::Input::GetKeyDown(engine::Key::Escape)) gameEngine->RequestQuit();
+    if (engine::Input::GetKeyDown(engine::Key::Escape) || engine::QuitSignals::Received()) gameEngine->RequestQuit();
     if (!Offscreen()) platform->GetWindow().SwapBuffers();
     const int limit = Offscreen() && options.frames <= 0 ? WindowedGame::DEFAULT_SCREENSHOT_FRAMES : options.frames;
     if (limit > 0 && framesRun >= limit) return false;
@@ -207,6 +213,8 @@ int WindowedGame::Run(engine::Engine& engine, const WindowedGameOptions& options
                       const std::function<const engine::AssetRegistry*()>& loadContent) {
   Session session(engine, options);
   if (!session.Start(loadContent)) return 1;
+  // Tools that watch a run (the memory soak) tell the loading from the playing by this line.
+  engine::Log::Message("The frame loop starts");
   while (session.Frame()) {
   }
   return session.Finish();

@@ -22,8 +22,12 @@ struct WindowedGameOptions {
   bool autopilot = false;
   // Set: the interface's language for this run (a locale code); otherwise the player's stored choice.
   std::string locale;
-  // Set (with a screenshot): the state of the flight screen the run plays to; see ScreenshotStage.
+  // Set (with a screenshot): the state of the flight screen or the shed the run plays to; see ScreenshotStage.
   std::string stage;
+  // Set: the scene the start-up scene goes on to ("MainMenu" or "Gameplay"); see GameFlowOptions.
+  std::string scene;
+  // Set: the player's store in this folder, even for a screenshot.
+  std::filesystem::path dataDirectory;
   // Set (with a screenshot): the run's sound is recorded into this WAV file.
   std::optional<std::filesystem::path> recordAudio;
 };

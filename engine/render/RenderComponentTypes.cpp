@@ -13,7 +13,10 @@ void RegisterRenderComponentTypes() {
                                                                     {"solidColor", CameraClearFlags::SolidColor},
                                                                     {"depthOnly", CameraClearFlags::DepthOnly},
                                                                     {"nothing", CameraClearFlags::Nothing}});
-  TypeRegistry::RegisterEnum<LightType>("LightType", {{"directional", LightType::Directional}});
+  TypeRegistry::RegisterEnum<AntialiasingMode>("AntialiasingMode",
+                                               {{"none", AntialiasingMode::None}, {"fxaa", AntialiasingMode::FXAA}});
+  TypeRegistry::RegisterEnum<LightType>(
+      "LightType", {{"directional", LightType::Directional}, {"point", LightType::Point}, {"spot", LightType::Spot}});
   TypeRegistry::RegisterEnum<LightShadows>("LightShadows", {{"none", LightShadows::None},
                                                             {"hard", LightShadows::Hard},
                                                             {"soft", LightShadows::Soft}});

@@ -1,9 +1,11 @@
 #include "engine/render/RenderTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/MaterialAsset.h"
 #include "engine/render/ModelPart.h"
 #include "engine/render/ModelRecipe.h"
 #include "engine/render/RenderComponentTypes.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 
@@ -18,6 +20,10 @@ void RegisterRenderTypes() {
                                                         {"lathe", ModelShape::Lathe}});
   TypeRegistry::Register<ModelRecipe>("ModelRecipe");
   TypeRegistry::RegisterFileKind("model", "ModelRecipe");
+  TypeRegistry::Register<RenderTexture>("RenderTexture");
+  TypeRegistry::RegisterFileKind("renderTexture", "RenderTexture");
+  TypeRegistry::Register<MaterialAsset>("MaterialAsset");
+  TypeRegistry::RegisterFileKind("material", "MaterialAsset");
   RegisterRenderComponentTypes();
 }
 

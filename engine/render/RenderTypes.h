@@ -2,8 +2,9 @@
 
 namespace engine {
 
-// Registers the render library's content types (model recipes and their file kind "model"). Call once
-// before loading content; calling again is harmless.
+// Registers the render library's content types (model recipes, render textures and material assets with
+// their file kinds "model", "renderTexture" and "material") and its components. Call once before loading
+// content; calling again is harmless.
 void RegisterRenderTypes();
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/reflect/Prefab.h"
 #include "game/bicycle/AI_FlightBenchmark.h"
 #include "game/bicycle/Bicycle.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/common/GameServicesScreen.h"
 #include "game/ui/gameplay/BenchmarkCanvas.h"
 #include "game/ui/gameplay/GameplayCanvas.h"
@@ -17,9 +18,10 @@ namespace game {
 namespace {
 
 template <class T>
-T* InstantiateWith(const engine::AssetRegistry& registry, const char* path, const char* typeName) {
+T* InstantiateWith(const engine::AssetRegistry& registry, const char* path, const char* typeName,
+                   engine::SceneObject* parent = nullptr) {
   const engine::Prefab* prefab = registry.Find<engine::Prefab>(path);
-  engine::SceneObject* object = prefab ? engine::Instantiate(*prefab) : nullptr;
+  engine::SceneObject* object = prefab ? engine::Instantiate(*prefab, parent) : nullptr;
   T* component = object ? object->GetComponent<T>() : nullptr;
   if (!component) engine::Log::Error(fmt::format("GameplayScreens: \"{}\" with its {} is missing", path, typeName));
   return component;
@@ -43,6 +45,10 @@ engine::SceneObject* GameplayScreens::Build(const engine::AssetRegistry& registr
   overlay->benchmark = benchmark;
 
   if (!InstantiateWith<GameServicesScreen>(registry, SERVICES_SCREEN_PREFAB, "GameServicesScreen")) return nullptr;
+
+  auto* tutorial = InstantiateWith<TutorialManager>(registry, TUTORIAL_MANAGER_PREFAB, "TutorialManager", canvas->controls.Get());
+  if (!tutorial) return nullptr;
+  tutorial->uiObjectContainers.emplace_back(&canvas->GetSceneObject());
   return &canvas->GetSceneObject();
 }
 

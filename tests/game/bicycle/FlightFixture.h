@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/reflect/AssetRegistry.h"
+#include "engine/platform/PlatformTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/store/PlayerStore.h"
@@ -25,7 +26,7 @@
 #include "game/bicycle/BicycleControls.h"
 #include "game/bicycle/BicycleParts.h"
 #include "game/bicycle/BicyclePhysics.h"
-#include "game/bicycle/FlightSceneBuilder.h"
+#include "game/flow/FlightSceneBuilder.h"
 #include "game/bicycle/Wheel.h"
 #include "game/camera/CameraEffects.h"
 #include "game/core/ContentTypes.h"
@@ -55,6 +56,7 @@ class FlightFixture : public testing_support::HeadlessFixture {
     engine::AnalyticsService::SetShared(analytics);
     // Everything the game registers: the content folder holds every subsystem's files.
     engine::RegisterRenderTypes();
+    engine::RegisterPlatformTypes();
     engine::RegisterAnimationTypes();
     game::RegisterContentTypes();
     const engine::LoadResult loaded = registry.LoadDirectory(ContentDirectory());

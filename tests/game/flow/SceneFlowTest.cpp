@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationTypes.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/reflect/AssetRegistry.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/store/PlayerStore.h"
+#include "game/bicycle/Bicycle.h"
+#include "game/core/Constants.h"
+#include "game/core/ContentTypes.h"
+#include "game/flow/FlightSceneBuilder.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameScenes.h"
+#include "game/flow/StartupFlow.h"
+#include "game/progress/DataManager.h"
+#include "game/services/SocialPlatformManager.h"
+#include "tests/support/HeadlessFixture.h"
+#include "tests/support/TempDirectory.h"
+
+namespace flow_test {
+namespace {
+
+std::filesystem::path ContentDirectory() {
+  if (const char* source = std::getenv("PEDALWING_SOURCE_DIR")) return std::filesystem::path(source) / "content";
+  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content";
+}
+
+// The game's scenes from the shipped content, on a fresh store, stepped at the game's frame rate.
+class SceneFlowTest : public testing_support::HeadlessFixture {
+ protected:
+  void SetUp() override {
+    engine::PlayerStore::Open(storeDirectory.Path());
+    engine::RegisterRenderTypes();
+    engine::RegisterAnimationTypes();
+    game::RegisterContentTypes();
+    const engine::LoadResult loaded = registry.LoadDirectory(ContentDirectory());
+    ASSERT_TRUE(loaded.ok) << (loaded.errors.empty() ? std::string() : loaded.errors.front());
+    ASSERT_TRUE(game::GameScenes::Register(*engine, registry));
+    engine->Scenes().onSceneLoaded.Subscribe([this](engine::Scene& scene) { loads.push_back(scene.Name()); });
+  }
+
+  void TearDown() override {
+    game::StartupFlow::FirstSceneOverride().clear();
+    engine->Tasks().WaitIdle();
+    HeadlessFixture::TearDown();
+    engine::MainThreadQueue::Discard();
+    engine::PlayerStore::Close();
+  }
+
+  // Frames that first apply the terrain the workers made, so the flight does not depend on their speed.
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) game::FlightSceneBuilder::RunFrame(*engine, FRAME);
+  }
+
+  void StartGame(const std::string& firstScene) {
+    game::StartupFlow::FirstSceneOverride() = firstScene;
+    ASSERT_TRUE(engine->Scenes().LoadScene(0));
+    engine->Scenes().ProcessPendingLoad();
+  }
+
+  // Frames until the active scene is the one named (at most limit frames); whether it came.
+  bool StepUntilScene(const std::string& name, int limit = 200) {
+    for (int frame = 0; frame < limit; ++frame) {
+      if (engine->Scenes().ActiveScene().Name() == name && !engine->Scenes().IsLoadPending()) return true;
+      Frames(1);
+    }
+    return engine->Scenes().ActiveScene().Name() == name;
+  }
+
+  int LoadsOf(const std::string& name) const {
+    int count = 0;
+    for (const std::string& loaded : loads) count += loaded == name;
+    return count;
+  }
+
+  testing_support::TempDirectory storeDirectory;
+  engine::AssetRegistry registry;
+  std::vector<std::string> loads;
+};
+
+TEST_F(SceneFlowTest, StartupSceneKeepsItsManagersAcrossTheFlight) {
+  StartGame(game::GameManager::GAMEPLAY_SCENE_NAME);
+  ASSERT_TRUE(StepUntilScene("Gameplay"));
+  EXPECT_EQ(loads, (std::vector<std::string>{"Startup", "Gameplay"}));
+  EXPECT_NE(game::GameManager::Instance(), nullptr);
+  EXPECT_NE(game::DataManager::Instance(), nullptr);
+  EXPECT_NE(game::SocialPlatformManager::Instance(), nullptr);
+  EXPECT_NE(game::Bicycle::Instance(), nullptr);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Message, "GameManager: loading the scene \"Gameplay\""));
+  // The start-up scene stores the quality it restored.
+  EXPECT_EQ(engine::PlayerStore::GetInt(game::Constants::KEY_GRAPHICS_QUALITY, -1), 1);
+}
+
+TEST_F(SceneFlowTest, TwoQuickRequestsLoadOnce) {
+  StartGame(game::GameManager::GAMEPLAY_SCENE_NAME);
+  ASSERT_TRUE(StepUntilScene("Gameplay"));
+  // Let the flight's opening fade clear, then ask twice within the fade to black.
+  Frames(60);
+  game::GameManager::Instance()->GoToGameplayScene();
+  Frames(2);
+  game::GameManager::Instance()->GoToGameplayScene();
+  Frames(120);
+  EXPECT_EQ(LoadsOf("Gameplay"), 2);
+}
+
+TEST_F(SceneFlowTest, FlightOpenedWithoutTheStartupSceneLoadsTheStartupScene) {
+  game::StartupFlow::FirstSceneOverride() = game::GameManager::GAMEPLAY_SCENE_NAME;
+  ASSERT_TRUE(engine->Scenes().LoadScene("Gameplay"));
+  engine->Scenes().ProcessPendingLoad();
+  Frames(1);
+  ASSERT_GE(loads.size(), 2u);
+  EXPECT_EQ(loads[0], "Gameplay");
+  EXPECT_EQ(loads[1], "Startup");
+}
+
+}  // namespace
+}  // namespace flow_test
