@@ -92,6 +92,7 @@ bool MusicScore::Compose(std::string& field, std::string& problem) {
                    {"beatsPerBar", static_cast<float>(beatsPerBar), 1.0f, 16.0f},
                    {"sampleRate", static_cast<float>(sampleRate), static_cast<float>(SoundDefinition::MIN_SAMPLE_RATE),
                     static_cast<float>(SoundDefinition::MAX_SAMPLE_RATE)},
+                   {"channels", static_cast<float>(MusicDefinition::channels), 1.0f, 2.0f},
                    {"gain", gain, 0.0f, 8.0f},
                    {"reverb.size", reverb.size, 0.0f, 1.0f},
                    {"reverb.decay", reverb.decay, 0.05f, 20.0f},
@@ -229,7 +230,7 @@ MusicRenderInput MusicScore::RenderInput() const {
 
 void MusicScore::Synthesise() {
   const MusicRenderInput input = RenderInput();
-  SetSamples(2, sampleRate, MusicSynth::Render(input, nullptr));
+  SetSamples(MusicDefinition::channels, sampleRate, MusicSynth::Render(input, nullptr));
 }
 
 }  // namespace engine

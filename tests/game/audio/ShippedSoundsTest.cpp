@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/anim/AnimationTypes.h"
 #include "engine/audio/ClipSynthesis.h"
@@ -22,7 +23,8 @@ constexpr const char* CUES[] = {"sounds/flight/Wind", "sounds/flight/Gravel", "s
                                 "sounds/flight/FallOff", "sounds/ui/Click", "sounds/shed/Flashlight",
                                 "sounds/shed/Door", "sounds/shed/Pencil", "sounds/shed/Construction",
                                 "sounds/shed/Meow1", "sounds/shed/Meow2", "sounds/shed/Meow3", "sounds/shed/Mimbel"};
-constexpr const char* PIECES[] = {"music/Flight", "music/Shed"};
+// The flight's piece in stereo; the shed's in mono, as it plays from the gramophone's horn in the room.
+constexpr std::pair<const char*, int> PIECES[] = {{"music/Flight", 2}, {"music/Shed", 1}};
 // A minute at least before a piece repeats.
 constexpr double SHORTEST_PIECE_SECONDS = 60.0;
 
@@ -55,11 +57,11 @@ TEST(ShippedSoundsTest, EveryCueAndPieceIsHeardAndNoneClips) {
     ASSERT_NE(recipe, nullptr) << cue;
     check(*recipe);
   }
-  for (const char* name : PIECES) {
+  for (const auto& [name, channels] : PIECES) {
     const auto* piece = registry.Find<engine::MusicScore>(name);
     ASSERT_NE(piece, nullptr) << name;
     check(*piece);
-    EXPECT_EQ(piece->Channels(), 2) << name;
+    EXPECT_EQ(piece->Channels(), channels) << name;
     EXPECT_GE(piece->PieceLength(), SHORTEST_PIECE_SECONDS) << name;
   }
 }
