@@ -6,9 +6,9 @@
 // drawn, so the figures leave the GPU out. Set PEDALWING_BENCH_DRAW=1 to measure with drawing anyway.
 // PEDALWING_BENCH_FRAMES caps the frames (the smoke test uses a handful).
 //
-// Looking at the shed: with PEDALWING_BENCH_DRAW=1, PEDALWING_SHED_SCREENSHOT=FILE.png writes the first
-// frame of the course as a picture instead, seen from PEDALWING_SHED_VIEW="pitch,yaw" (the rig's authored
-// view otherwise).
+// Looking at the shed: with PEDALWING_BENCH_DRAW=1, PEDALWING_SHED_SCREENSHOT=FILE.png writes a picture of
+// the shed once it has faded in instead, seen from PEDALWING_SHED_VIEW="pitch,yaw" (the rig's authored
+// view otherwise), with the flashlight on if PEDALWING_SHED_FLASHLIGHT=1.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -54,7 +54,8 @@ bool OpenShed(engine::Engine& engine, const engine::AssetRegistry& registry, std
     error = "no MainMenu scene in the content";
     return false;
   }
-  engine.RunFrame(FRAME_SECONDS);  // the load happens at the end of this frame
+  // The load happens at the end of the first frame; the scene's objects start in the second.
+  engine.RunFrames(2, FRAME_SECONDS);
   if (!game::ShedCameraOperator::Instance() || !game::ShedInputManager::Instance()) {
     error = "the shed has no camera operator or input manager";
     return false;
@@ -98,6 +99,8 @@ bool Screenshot(const engine::AssetRegistry& registry, const char* file, std::st
     if (std::sscanf(view, "%f,%f", &pitch, &yaw) == 2)
       game::ShedCameraOperator::Instance()->GetTransform().SetLocalEulerAngles(engine::Vector3(pitch, yaw, 0.0f));
   }
+  if (const char* light = std::getenv("PEDALWING_SHED_FLASHLIGHT"); light && std::string(light) == "1")
+    game::ShedInputManager::Instance()->ToggleFlashlight();
   engine.RunFrames(SCREENSHOT_FRAMES, FRAME_SECONDS);
   int width = 0, height = 0;
   const auto pixels = engine.GetSystem<engine::RenderSystem>()->ReadFramePixels(width, height);
