@@ -200,7 +200,7 @@ void BuildCanvas::RefreshBikeBuild() {
 
 engine::Routine BuildCanvas::RenderPicture() {
   co_await engine::EndOfFrame();
-  if (engine::Camera* camera = RTCamera.Get()) (void)camera;  // RENDER-ON-REQUEST: camera->Render() with the render branch
+  if (engine::Camera* camera = RTCamera.Get()) camera->Render();
 }
 
 void BuildCanvas::RefreshProgressBarValues() {

@@ -237,10 +237,14 @@ TEST_F(BuildCanvasTest, TheScreenWaitsForTheBenchAndDrawsItsPictureOnlyOnRequest
   StepFrames(3);
   EXPECT_FALSE(pictureCamera.ActiveSelf());
   EXPECT_TRUE(screen->progressBars.empty());
+  const engine::Camera& camera = *screen->RTCamera;
+  EXPECT_FALSE(camera.RenderRequested());
   StartBench();
   StepFrames(2);
   EXPECT_EQ(screen->progressBars.size(), 6u);
   EXPECT_EQ(manager->ModelInstances().size(), 4u);
+  // Asked at the end of the frame the models were rebuilt in, for the renderer's next pass.
+  EXPECT_TRUE(camera.RenderRequested());
 }
 
 TEST_F(BuildCanvasTest, TheDoneButtonLeavesTheBenchThroughItsInteractable) {

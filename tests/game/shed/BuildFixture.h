@@ -67,9 +67,7 @@ class BuildFixture : public testing_support::HeadlessFixture {
   game::BuildManager& StartBench() {
     engine::SceneObject& bench = Create("Bench", nullptr, false);
     manager = &bench.AddComponent<game::BuildManager>();
-    manager->sketchMaterial.shader = "unlit";
-    manager->sketchMaterial.color = engine::Color(0.2f, 0.3f, 0.4f, 1.0f);
-    manager->sketchMaterial.vertexColors = false;
+    manager->sketchMaterial = registry.Load<engine::MaterialAsset>("materials/Sketch");
     propellerWrapper = &Wrapper(bench, "Propeller");
     leftWingWrapper = &Wrapper(bench, "LeftWing");
     rightWingWrapper = &Wrapper(bench, "RightWing");
