@@ -140,6 +140,7 @@ class Session {
       lastFrameTime = now;
       // In the background the world holds still; the window still redraws.
       if (platform->IsPaused()) delta = 0.0;
+      audio->SetPaused(platform->IsPaused());
     }
     // Offscreen, each frame waits for the terrain the workers are making, so a seeded shot repeats exactly.
     if (Offscreen()) gameEngine->Tasks().WaitIdle();

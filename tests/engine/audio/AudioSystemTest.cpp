@@ -181,7 +181,7 @@ TEST_F(AudioSystemTest, OneShotsOverlapTheSourcesOwnClip) {
   EXPECT_FALSE(source.IsPlaying());
 }
 
-TEST(AudioWithoutDevice, AMissingDeviceWarnsOnceAndSourcesKeepTheirClocks) {
+TEST(AudioWithoutDevice, AMissingDeviceWarnsOnceAndSourcesKeepTheirClocksWhichHoldWhilePaused) {
   engine::LogCapture log;
   engine::Engine engine;
   engine::AudioSettings settings;
@@ -202,6 +202,11 @@ TEST(AudioWithoutDevice, AMissingDeviceWarnsOnceAndSourcesKeepTheirClocks) {
   engine.RunFrames(15, 1.0f / 30.0f);
   EXPECT_TRUE(source.IsPlaying());
   EXPECT_NEAR(source.Time(), 0.5f, 0.001f);
+  // In the background the sound holds where it is.
+  audio.SetPaused(true);
+  engine.RunFrames(30, 1.0f / 30.0f);
+  EXPECT_NEAR(source.Time(), 0.5f, 0.001f);
+  audio.SetPaused(false);
   engine.RunFrames(16, 1.0f / 30.0f);
   EXPECT_FALSE(source.IsPlaying());
   EXPECT_EQ(log.Texts(engine::LogLevel::Warning).size(), 1u);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/Prefab.h"
 #include "engine/render/Camera.h"
@@ -107,8 +108,13 @@ TEST_F(BuildCanvasTest, AtTheHighestUnlockedPropellerTheRightArrowDimsAndDoesNot
   EXPECT_EQ(screen->propellerIndex, 1);
   EXPECT_EQ(Models(), models);
   EXPECT_EQ(configuration->Propeller()->id, "PropellerT2");
+  EXPECT_FALSE(screen->pencilAudioSource->IsPlaying());
 
   Click(screen->propellerLeftButton);
+  // A step scratches the pencil, a little higher or lower each time.
+  EXPECT_TRUE(screen->pencilAudioSource->IsPlaying());
+  EXPECT_GE(screen->pencilAudioSource->pitch, BuildCanvas::PENCIL_MIN_PITCH);
+  EXPECT_LE(screen->pencilAudioSource->pitch, BuildCanvas::PENCIL_MAX_PITCH);
   EXPECT_EQ(screen->propellerIndex, 0);
   EXPECT_EQ(configuration->Propeller()->id, "PropellerT1");
   EXPECT_EQ(PlayerStore::GetString(Constants::KEY_PROPELLER), "PropellerT1");
@@ -253,7 +259,9 @@ TEST_F(BuildCanvasTest, TheDoneButtonLeavesTheBenchThroughItsInteractable) {
   auto* group = screen->GetComponent<engine::CanvasGroup>();
   EXPECT_TRUE(canvas->Enabled());
   EXPECT_TRUE(group->interactable);
+  EXPECT_FALSE(screen->construcitonAudioSource->IsPlaying());
   Click(screen->GetSceneObject().GetTransform().Find("Sheet/Done")->GetSceneObject().GetComponent<engine::Button>());
+  EXPECT_TRUE(screen->construcitonAudioSource->IsPlaying());
   EXPECT_FALSE(canvas->Enabled());
   EXPECT_FALSE(group->interactable);
 }
