@@ -33,6 +33,10 @@ namespace engine {
 namespace {
 
 constexpr const char* BUILTIN_SHADERS[] = {"lit", "unlit", "shadow", "sky", "line", "overlay", "fxaa", "sketch"};
+// Shaders that take additional lights do so in a variant with this define, drawn only for objects that have
+// some: the rest keep a program without the lights' uniforms, which costs nothing extra per draw.
+constexpr const char* ADDITIONAL_LIGHTS_DEFINE = "ADDITIONAL_LIGHTS";
+constexpr const char* BUILTIN_LIT_SHADERS[] = {"lit", "sketch"};
 // Floats per line vertex: position, colour.
 constexpr size_t LINE_FLOATS = 7;
 // Casters this far behind the shadowed area (towards the light) still throw their shadow into it.
@@ -80,6 +84,7 @@ RenderSystem::~RenderSystem() {
 bool RenderSystem::LoadBuiltinShaders() {
   bool ok = true;
   for (const char* name : BUILTIN_SHADERS) ok = shaders.Get(name) != nullptr && ok;
+  for (const char* name : BUILTIN_LIT_SHADERS) ok = shaders.Get(name, {ADDITIONAL_LIGHTS_DEFINE}) != nullptr && ok;
   return ok;
 }
 
@@ -292,12 +297,18 @@ void RenderSystem::RenderCamera(Camera& camera) {
   currentFrame = nullptr;
 }
 
-Shader* RenderSystem::ShaderFor(const Material& material) {
-  const auto found = frameShaders.find(&material);
-  if (found != frameShaders.end()) return found->second;
-  Shader* shader = shaders.Get(material.shaderName);
-  frameShaders.emplace(&material, shader);
-  return shader;
+Shader* RenderSystem::ShaderFor(const Material& material, bool additionalLights) {
+  auto [found, added] = frameShaders.try_emplace(&material);
+  MaterialShaders& entry = found->second;
+  if (added) entry.plain = shaders.Get(material.shaderName);
+  if (!additionalLights || !entry.plain) return entry.plain;
+  if (!entry.lightsLooked) {
+    entry.lightsLooked = true;
+    Shader* variant = shaders.Get(material.shaderName, {ADDITIONAL_LIGHTS_DEFINE});
+    // A shader that takes no additional lights has no such uniforms in its variant either: the plain one serves.
+    entry.lit = variant && variant->Location(BuiltinUniform::AdditionalLightCount) >= 0 ? variant : entry.plain;
+  }
+  return entry.lit;
 }
 
 const GpuMesh* RenderSystem::Upload(const std::shared_ptr<Mesh>& mesh) {
@@ -341,6 +352,7 @@ void RenderSystem::Collect(const CameraFrame& frame) {
   opaque.clear();
   transparent.clear();
   const Frustum frustum(frame.viewProjection);
+  const bool anyLights = additionalLights.Any();
   const std::vector<MeshRenderer*>& renderers = MeshRenderer::AllRenderers();
   for (size_t i = 0; i < renderers.size(); ++i) {
     const BoundingBox& bounds = worldBounds[i];
@@ -355,16 +367,16 @@ void RenderSystem::Collect(const CameraFrame& frame) {
       continue;
     }
     const GpuMesh* gpu = nullptr;
-    const uint32_t lightSet = additionalLights.Any() ? additionalLights.SetFor(bounds) : 0;
+    const uint32_t lightSet = anyLights ? additionalLights.SetFor(bounds) : 0;
     const float distance = glm::length(bounds.Center() - frame.position);
     const bool mirrored = Mirrored(model);
     const int subMeshes = renderer->mesh->SubMeshCount();
     for (int subMesh = 0; subMesh < subMeshes; ++subMesh) {
       const Material& material = MaterialFor(*renderer, subMesh);
-      Shader* shader = ShaderFor(material);
+      Shader* shader = ShaderFor(material, lightSet != 0);
       if (!shader) continue;
       if (!gpu) gpu = Upload(renderer->mesh);
-      const DrawItem item{renderer, &material, shader, gpu, &model, distance, subMesh, lightSet, mirrored};
+      const DrawItem item{&material, shader, gpu, &model, DrawItem::Key(subMesh, mirrored, lightSet), distance};
       (material.transparent ? transparent : opaque).push_back(item);
     }
     if (gpu) ++stats.renderersVisible;
@@ -375,9 +387,7 @@ void RenderSystem::Collect(const CameraFrame& frame) {
     if (a.shader != b.shader) return a.shader < b.shader;
     if (a.material != b.material) return a.material < b.material;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
-    if (a.mirrored != b.mirrored) return b.mirrored;
-    if (a.lightSet != b.lightSet) return a.lightSet < b.lightSet;
+    if (a.batchKey != b.batchKey) return a.batchKey < b.batchKey;
     return a.distance < b.distance;  // front to back inside a batch: less overdraw
   });
   std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -468,24 +478,24 @@ void RenderSystem::CollectCasters(const Frustum& frustum, Shader& shader) {
     if (!renderer->castShadows || worldBounds[i].IsEmpty()) continue;
     // Transparent sub-meshes cast nothing; a mesh whose every sub-mesh casts goes as one draw.
     const int subMeshes = renderer->mesh->SubMeshCount();
-    int opaqueCount = 0;
-    for (int subMesh = 0; subMesh < subMeshes; ++subMesh) opaqueCount += !MaterialFor(*renderer, subMesh).transparent;
+    const Material& first = MaterialFor(*renderer, 0);
+    int opaqueCount = !first.transparent;
+    for (int subMesh = 1; subMesh < subMeshes; ++subMesh) opaqueCount += !MaterialFor(*renderer, subMesh).transparent;
     if (opaqueCount == 0 || !frustum.Intersects(worldBounds[i])) continue;
     const Matrix4& model = renderer->GetTransform().LocalToWorldMatrix();
     const GpuMesh* gpu = Upload(renderer->mesh);
-    const Material* material = &MaterialFor(*renderer, 0);
+    const bool mirrored = Mirrored(model);
     if (opaqueCount == subMeshes) {
-      casters.push_back({renderer, material, &shader, gpu, &model, 0.0f, -1, 0, Mirrored(model)});
+      casters.push_back({&first, &shader, gpu, &model, DrawItem::Key(-1, mirrored, 0), 0.0f});
       continue;
     }
     for (int subMesh = 0; subMesh < subMeshes; ++subMesh)
       if (!MaterialFor(*renderer, subMesh).transparent)
-        casters.push_back({renderer, material, &shader, gpu, &model, 0.0f, subMesh, 0, Mirrored(model)});
+        casters.push_back({&first, &shader, gpu, &model, DrawItem::Key(subMesh, mirrored, 0), 0.0f});
   }
   std::sort(casters.begin(), casters.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
-    return a.mirrored < b.mirrored;
+    return a.batchKey < b.batchKey;
   });
 }
 
@@ -590,27 +600,26 @@ void RenderSystem::DrawItems(const std::vector<DrawItem>& items, bool batch, boo
   while (start < items.size()) {
     size_t end = start + 1;
     if (batch) {
-      while (end < items.size() && items[end].mesh == items[start].mesh &&
-             items[end].subMesh == items[start].subMesh && items[end].mirrored == items[start].mirrored &&
-             (shadowPass || (items[end].material == items[start].material && items[end].lightSet == items[start].lightSet)))
+      while (end < items.size() && items[end].mesh == items[start].mesh && items[end].batchKey == items[start].batchKey &&
+             (shadowPass || items[end].material == items[start].material))
         ++end;
     }
     const DrawItem& first = items[start];
     if (!shadowPass) {
       BindMaterial(*first.material, *first.shader);
-      ApplyLights(*first.shader, first.lightSet);
+      ApplyLights(*first.shader, first.LightSet());
     }
-    if (first.mirrored != mirroredWinding) {
-      mirroredWinding = first.mirrored;
+    if (first.Mirrored() != mirroredWinding) {
+      mirroredWinding = first.Mirrored();
       glFrontFace(mirroredWinding ? GL_CCW : GL_CW);
     }
     const int count = static_cast<int>(end - start);
     first.mesh->BindWithInstances(instanceBuffer, start * GpuMesh::INSTANCE_BYTES);
-    first.mesh->DrawInstanced(count, first.subMesh);
+    first.mesh->DrawInstanced(count, first.SubMesh());
     ++stats.drawCalls;
     if (count > 1) ++stats.instancedDrawCalls;
     stats.instancesDrawn += count;
-    stats.triangles += count * first.mesh->IndexCount(first.subMesh) / 3;
+    stats.triangles += count * first.mesh->IndexCount(first.SubMesh()) / 3;
     start = end;
   }
   if (mirroredWinding) {

@@ -116,16 +116,23 @@ class RenderSystem : public EngineSystem {
 
  private:
   struct DrawItem {
-    const MeshRenderer* renderer;
     const Material* material;
     Shader* shader;
     const GpuMesh* mesh;
     const Matrix4* model;
+    // What else copies of one mesh in one material must share to be drawn together, in the order they are
+    // sorted by: the sub-mesh (−1: the whole mesh, for shadow casters), whether the world matrix mirrors (a
+    // negative determinant turns the triangles over: drawn with the other winding), the light set
+    // (AdditionalLights'; 0 none).
+    uint64_t batchKey;
     float distance;
-    int subMesh;        // −1: the whole mesh (shadow casters)
-    uint32_t lightSet;  // AdditionalLights' set; 0 none
-    // A negative-determinant world matrix turns the mesh's triangles over: drawn with the other winding.
-    bool mirrored;
+
+    static uint64_t Key(int subMesh, bool mirrored, uint32_t lightSet) {
+      return (static_cast<uint64_t>(subMesh + 1) << 33) | (static_cast<uint64_t>(mirrored) << 32) | lightSet;
+    }
+    int SubMesh() const { return static_cast<int>(batchKey >> 33) - 1; }
+    bool Mirrored() const { return ((batchKey >> 32) & 1u) != 0; }
+    uint32_t LightSet() const { return static_cast<uint32_t>(batchKey); }
   };
   struct MeshEntry {
     std::weak_ptr<Mesh> mesh;
@@ -170,7 +177,8 @@ class RenderSystem : public EngineSystem {
   void BindMaterial(const Material& material, Shader& shader);
   void ResetState();
   const GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
-  Shader* ShaderFor(const Material& material);
+  // The material's program this frame: its plain one, or with additionalLights its variant that takes them.
+  Shader* ShaderFor(const Material& material, bool additionalLights);
   void EvictUnusedMeshes();
   void ComputeWorldBounds();
 
@@ -201,7 +209,12 @@ class RenderSystem : public EngineSystem {
   std::unordered_map<uint64_t, MeshEntry> meshes;
   RenderTextureTargets textureTargets;
   AdditionalLights additionalLights;
-  std::unordered_map<const Material*, Shader*> frameShaders;
+  struct MaterialShaders {
+    Shader* plain = nullptr;
+    Shader* lit = nullptr;  // the additional lights' variant (plain when the shader has none)
+    bool lightsLooked = false;
+  };
+  std::unordered_map<const Material*, MaterialShaders> frameShaders;
   std::vector<DrawItem> opaque;
   std::vector<DrawItem> transparent;
   std::vector<DrawItem> casters;
