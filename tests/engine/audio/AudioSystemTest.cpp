@@ -181,6 +181,18 @@ TEST_F(AudioSystemTest, OneShotsOverlapTheSourcesOwnClip) {
   EXPECT_FALSE(source.IsPlaying());
 }
 
+TEST_F(AudioSystemTest, ADisabledSourceRefusesToPlayWithAWarningAndDisablingStopsIt) {
+  engine::AudioSource& source = Source("Tone");
+  source.loop = true;
+  source.Play();
+  source.SetEnabled(false);
+  EXPECT_FALSE(source.IsPlaying());
+  EXPECT_LT(Peak(Channel(Settled(0.1f), 0)), SILENCE);
+  source.Play();
+  EXPECT_FALSE(source.IsPlaying());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "AudioSource on \"Tone\" cannot play while it is disabled"));
+}
+
 TEST(AudioWithoutDevice, AMissingDeviceWarnsOnceAndSourcesKeepTheirClocksWhichHoldWhilePaused) {
   engine::LogCapture log;
   engine::Engine engine;

@@ -35,11 +35,19 @@ class GameplayAudioManagerTest : public GameplayAudioFixture {
   }
 };
 
-TEST_F(GameplayAudioManagerTest, TheFirstRunTurnsSoundOnAndStoresIt) {
+TEST_F(GameplayAudioManagerTest, TheFirstRunTurnsSoundOnAndAChangeHoldsForTheNextScene) {
   EXPECT_TRUE(manager->AudioOn());
   ASSERT_TRUE(engine::PlayerStore::HasKey(game::Constants::KEY_AUDIO));
   EXPECT_EQ(engine::PlayerStore::GetInt(game::Constants::KEY_AUDIO), 1);
   EXPECT_EQ(MixerVolume(), GameplayAudioManager::VOLUME_ON);
+
+  manager->ToggleAudio();
+  engine->DestroyImmediate(manager->GetSceneObject());
+  engine::SceneObject* next = engine::Instantiate(*registry.Find<engine::Prefab>(PREFAB));
+  manager = next->GetComponent<GameplayAudioManager>();
+  Steps(1);
+  EXPECT_FALSE(manager->AudioOn());
+  EXPECT_EQ(MixerVolume(), GameplayAudioManager::VOLUME_OFF);
 }
 
 TEST_F(GameplayAudioManagerTest, SoundOffPausesTheMusicAndMutesTheMixAndOnResumesWhereItWas) {
