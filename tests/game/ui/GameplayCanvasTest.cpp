@@ -2,6 +2,8 @@
 
 #include <tuple>
 
+#include "engine/platform/Input.h"
+#include "engine/platform/InputState.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Text.h"
@@ -325,6 +327,36 @@ TEST_F(GameplayCanvasTest, TheOnScreenControlsHoldTheBicyclesInputsWhilePressed)
     Object("Safe/Controls").SetActive(true);
     touch.phase = engine::TouchPhase::Ended;
     events.Process({touch});
+  }
+}
+
+// The right mouse button pedals while the left presses screen buttons: letting go of one source keeps the
+// input held while the other still holds it, whichever was first.
+TEST_F(GameplayCanvasTest, AKeyAndAScreenButtonHeldTogetherHoldUntilBothLetGo) {
+  engine::EventSystem events;
+  engine::InputState input;
+  engine::ScopedInputSource scopedInput(input);
+  engine::Touch touch;
+  const auto screenButton = [&](bool down) {
+    Layout();
+    touch.position = Get<engine::RectTransform>("Safe/Controls/PedalTrack/Pedal").ScreenRect().Center();
+    touch.phase = down ? engine::TouchPhase::Began : engine::TouchPhase::Ended;
+    events.Process({touch});
+  };
+  const auto mouseButton = [&](bool down) { input.SetMouseButton(1, down); };
+  for (const bool screenFirst : {true, false}) {
+    SCOPED_TRACE(screenFirst ? "screen button first" : "mouse button first");
+    screenFirst ? screenButton(true) : mouseButton(true);
+    UiFrames(1);
+    screenFirst ? mouseButton(true) : screenButton(true);
+    UiFrames(1);
+    // The first one lets go: the other still holds.
+    screenFirst ? screenButton(false) : mouseButton(false);
+    UiFrames(2);
+    EXPECT_TRUE(controls->GoForward());
+    screenFirst ? mouseButton(false) : screenButton(false);
+    UiFrames(2);
+    EXPECT_FALSE(controls->GoForward());
   }
 }
 
