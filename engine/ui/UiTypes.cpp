@@ -23,6 +23,9 @@ void RegisterUiTypes() {
   TypeRegistry::RegisterEnum<CanvasScaleMode>("CanvasScaleMode",
                                               {{"constantPixelSize", CanvasScaleMode::ConstantPixelSize},
                                                {"scaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}});
+  TypeRegistry::RegisterEnum<CanvasScreenMatchMode>(
+      "CanvasScreenMatchMode",
+      {{"matchWidthOrHeight", CanvasScreenMatchMode::MatchWidthOrHeight}, {"expand", CanvasScreenMatchMode::Expand}});
   TypeRegistry::RegisterEnum<ImageType>(
       "ImageType", {{"simple", ImageType::Simple}, {"sliced", ImageType::Sliced}, {"filled", ImageType::Filled}});
   TypeRegistry::RegisterEnum<FillMethod>("FillMethod", {{"horizontal", FillMethod::Horizontal},
