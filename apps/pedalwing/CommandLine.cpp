@@ -124,11 +124,20 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         return parsed;
       }
       parsed.dataDirectory = *text;
+    } else if (argument == "--record-audio") {
+      const std::optional<std::string> text = value();
+      if (!text || text->empty()) {
+        parsed.error = "--record-audio takes the path of the WAV file to write";
+        return parsed;
+      }
+      parsed.recordAudio = *text;
     } else {
       parsed.error = "unknown option '" + argument + "' (see --help)";
       return parsed;
     }
   }
+  if (!parsed.recordAudio.empty() && !parsed.headless && parsed.screenshot.empty())
+    parsed.error = "--record-audio needs --headless or --screenshot";
   return parsed;
 }
 
@@ -149,6 +158,8 @@ std::string CommandLine::Usage() {
          "  --scene NAME   after the start-up scene, go to NAME (MainMenu, the shed, or Gameplay, the flight)\n"
          "  --data-dir DIR keep the player's store in DIR (any run; wins over PEDALWING_DATA_DIR). Without it,\n"
          "                 --screenshot and --headless runs keep to a store in memory\n"
+         "  --record-audio FILE.wav  with --headless or --screenshot: record the game's sound, mixed at the fixed\n"
+         "                 frame step, as a 16-bit stereo WAV\n"
          "  -h, --help     show this help\n";
 }
 

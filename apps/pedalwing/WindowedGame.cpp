@@ -7,6 +7,7 @@
 #include <thread>
 #include <tuple>
 
+#include "apps/pedalwing/GameAudio.h"
 #include "apps/pedalwing/flight/GameFlow.h"
 #include "apps/pedalwing/PhysicsDebugView.h"
 #include "apps/pedalwing/PlayerData.h"
@@ -19,6 +20,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/PlatformSystem.h"
 #include "engine/platform/QuitSignals.h"
+#include "engine/reflect/AssetRegistry.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/PlayerStore.h"
@@ -29,8 +31,9 @@
 namespace pedalwing {
 namespace {
 
-// Smooth edges suit the flat-shaded look; the quality settings may lower it later.
+// Smooth edges suit the flat-shaded look; a quality level, once set, says instead.
 constexpr int ANTIALIASING_SAMPLES = 4;
+// The quality levels the renderer chooses from, and the one it starts with.
 // A frame longer than this (a debugger stop, a dragged window) counts as this long.
 constexpr double LONGEST_FRAME = 0.25;
 
@@ -86,6 +89,12 @@ class Session {
     renderer->SetScreenSize(drawable.width, drawable.height);
     platform->onResized.Subscribe([this](engine::PixelSize size) { renderer->SetScreenSize(size.width, size.height); });
 
+    audio = std::make_unique<GameAudio>(*gameEngine, !Offscreen(), options.recordAudio);
+    std::string audioError;
+    if (!audio->Open(audioError)) {
+      std::fprintf(stderr, "pedalwing: %s\n", audioError.c_str());
+      return false;
+    }
     if (!renderer->LoadBuiltinShaders()) {
       std::fprintf(stderr, "pedalwing: the shaders in %s did not build (see the log above)\n",
                    (options.contentDirectory / "shaders").string().c_str());
@@ -94,7 +103,8 @@ class Session {
     ShowLoading(0.1f);
     const engine::AssetRegistry* content = loadContent ? loadContent() : nullptr;
     if (!content) return false;
-    ShowLoading(0.5f);
+    ShowLoading(0.4f);
+    audio->Synthesise(*content, [this](float progress) { ShowLoading(0.4f + 0.4f * progress); });
     // A screenshot leaves the player's records alone unless it is given a store.
     PlayerData::Open(options.dataDirectory, Offscreen());
     if (!LoadTexts()) return false;
@@ -132,6 +142,7 @@ class Session {
       lastFrameTime = now;
       // In the background the world holds still; the window still redraws.
       if (platform->IsPaused()) delta = 0.0;
+      audio->SetPaused(platform->IsPaused());
     }
     // Offscreen, each frame waits for the terrain the workers are making, so a seeded shot repeats exactly.
     if (Offscreen()) gameEngine->Tasks().WaitIdle();
@@ -146,6 +157,11 @@ class Session {
   }
 
   int Finish() {
+    std::string audioError;
+    if (!audio->Finish(audioError)) {
+      std::fprintf(stderr, "pedalwing: %s\n", audioError.c_str());
+      return 1;
+    }
     if (!Offscreen()) return 0;
     int width = 0, height = 0;
     const std::vector<uint8_t> pixels = renderer->ReadFramePixels(width, height);
@@ -189,6 +205,7 @@ class Session {
   engine::PlatformSystem* platform = nullptr;
   engine::RenderSystem* renderer = nullptr;
   engine::FramePacer pacer;
+  std::unique_ptr<GameAudio> audio;
   engine::Localization localization;
   double lastFrameTime = 0.0;
   int framesRun = 0;

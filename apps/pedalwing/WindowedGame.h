@@ -31,6 +31,8 @@ struct WindowedGameOptions {
   std::string scene;
   // Set: the player's store in this folder, even for a screenshot.
   std::filesystem::path dataDirectory;
+  // Set (with a screenshot): the run's sound is recorded into this WAV file.
+  std::optional<std::filesystem::path> recordAudio;
 };
 
 // The game in a window: the platform and the renderer plugged into the engine, a loading bar while content

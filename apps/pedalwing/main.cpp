@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "apps/pedalwing/CommandLine.h"
+#include "apps/pedalwing/GameAudio.h"
 #include "apps/pedalwing/PlayerData.h"
 #include "apps/pedalwing/flight/GameFlow.h"
 #include "apps/pedalwing/WindowedGame.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/PlatformTypes.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/render/RenderTypes.h"
@@ -26,6 +28,7 @@ namespace {
 // Every library's content types, before anything is loaded.
 void RegisterContentTypes() {
   engine::RegisterRenderTypes();
+  engine::RegisterPlatformTypes();
   engine::RegisterAnimationTypes();
   game::RegisterContentTypes();
 }
@@ -137,12 +140,21 @@ int main(int argc, char** argv) {
     windowed.stage = options.stage;
     windowed.scene = options.scene;
     windowed.dataDirectory = options.dataDirectory;
+    if (!options.recordAudio.empty()) windowed.recordAudio = options.recordAudio;
     return pedalwing::WindowedGame::Run(engine, windowed, loadContent);
   }
   if (!loadContent()) return 1;
   if (options.seed) engine::Random::InitState(*options.seed);
   // Headless runs keep to memory unless given a store: they never touch the player's records by chance.
   pedalwing::PlayerData::Open(options.dataDirectory, true);
+  pedalwing::GameAudio audio(engine, false,
+                             options.recordAudio.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.recordAudio));
+  std::string error;
+  if (!audio.Open(error)) {
+    std::fprintf(stderr, "pedalwing: %s\n", error.c_str());
+    return 1;
+  }
+  audio.Synthesise(assets, {});
   pedalwing::GameFlowOptions flow;
   flow.autopilot = options.autopilot;
   flow.firstScene = pedalwing::GameFlow::FirstScene(options.scene, options.autopilot, "");
@@ -152,5 +164,9 @@ int main(int argc, char** argv) {
   }
   const int status = RunHeadless(engine, options.frames);
   pedalwing::PlayerData::Close();
+  if (!audio.Finish(error)) {
+    std::fprintf(stderr, "pedalwing: %s\n", error.c_str());
+    return 1;
+  }
   return status;
 }

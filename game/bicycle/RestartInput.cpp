@@ -12,8 +12,8 @@ void RestartInput::Update() {
                      engine::Input::GetGamepadButtonDown(engine::GamepadButton::Start);
   if (!asked) return;
   Bicycle* bike = Bicycle::Instance();
-  if (!bike || !bike->AttemptEnded() || bike->IsReseting()) return;
-  // Through the screen when there is one, so its end panels close as they do for its restart button.
+  if (!bike) return;
+  // Through the screen when there is one, exactly as its restart button: its end panels close too.
   const engine::SceneObject* screen = bike->gameplayCanvas.Get();
   if (GameplayCanvas* canvas = screen ? screen->GetComponent<GameplayCanvas>() : nullptr)
     canvas->RestartGame();

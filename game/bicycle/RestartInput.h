@@ -3,8 +3,8 @@
 
 namespace game {
 
-// The desktop's restart: R, or a game controller's start button, resets the bicycle behind a fade once the
-// attempt has ended, as the gameplay screen's restart button does on a touch screen.
+// The desktop's restart: R, or a game controller's start button, does what the gameplay screen's restart
+// button does, at any time of an attempt: whatever happens in the air, a player can always start again.
 class RestartInput : public engine::Behaviour {
  public:
   std::string TypeName() const override { return "RestartInput"; }

@@ -2,12 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "game/flow/GameManager.h"
 #include "game/shed/ShedDoor.h"
 #include "game/shed/ShedInputManager.h"
 
 namespace game {
 void ExitInteractable::Reflect(engine::TypeBuilder<ExitInteractable>& type) {
-  type.Base<Interactable>().Field("door", &ExitInteractable::door);
+  type.Base<Interactable>().Field("doorSound", &ExitInteractable::doorSound).Field("door", &ExitInteractable::door);
 }
 
 void ExitInteractable::Interact() {
@@ -19,13 +20,18 @@ void ExitInteractable::Interact() {
   if (input->IsUsingInteractable()) return;
   Interactable::Interact();
   if (ShedDoor* shedDoor = door.Get()) shedDoor->Open();
-  // The door's sound plays here once the engine has audio.
+  if (engine::AudioSource* sound = doorSound.Get()) sound->Play();
   StartRoutine(LoadGameplaySceneLater());
 }
 
 engine::Routine ExitInteractable::LoadGameplaySceneLater() {
   co_await engine::WaitForSeconds(LOAD_DELAY);
-  engine::Log::Warning("ExitInteractable finds no GameManager; the flight scene is not loaded");
+  GameManager* manager = GameManager::Instance();
+  if (!manager) {
+    engine::Log::Warning("ExitInteractable finds no GameManager; the flight scene is not loaded");
+    co_return;
+  }
+  manager->GoToGameplayScene();
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/platform/Input.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/EventSystem.h"
+#include "game/flow/GameManager.h"
 #include "game/shed/ShedInputManager.h"
 
 namespace game {
@@ -22,7 +23,12 @@ void ShedCameraOperator::Start() {
   FaceBuildPlanOnEntry();
 }
 
-void ShedCameraOperator::FaceBuildPlanOnEntry() {}
+void ShedCameraOperator::FaceBuildPlanOnEntry() {
+  GameManager* manager = GameManager::Instance();
+  if (!manager || !manager->LookAtBuildPlanWhenEnteringWorkshop) return;
+  GetTransform().SetLocalEulerAngles(engine::Vector3(BUILD_PLAN_PITCH, BUILD_PLAN_YAW, 0.0f));
+  manager->LookAtBuildPlanWhenEnteringWorkshop = false;
+}
 
 float ShedCameraOperator::ZoomMultiplier() const {
   const ShedInputManager* input = ShedInputManager::Instance();

@@ -1,5 +1,6 @@
 #include "game/shed/ShedInputManager.h"
 
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
@@ -14,7 +15,9 @@
 namespace game {
 
 void ShedInputManager::Reflect(engine::TypeBuilder<ShedInputManager>& type) {
-  type.Field("flashlight", &ShedInputManager::flashlight).Field("currentZoom", &ShedInputManager::currentZoom, 0.0f);
+  type.Field("flashlight", &ShedInputManager::flashlight)
+      .Field("flashlightAudio", &ShedInputManager::flashlightAudio)
+      .Field("currentZoom", &ShedInputManager::currentZoom, 0.0f);
 }
 
 void ShedInputManager::Awake() {
@@ -24,14 +27,30 @@ void ShedInputManager::Awake() {
   SubscribeToTouchInput();
 }
 
-void ShedInputManager::SubscribeToTouchInput() {}
+void ShedInputManager::SubscribeToTouchInput() {
+  engine::TouchInputController* controller = engine::FindObjectOfType<engine::TouchInputController>();
+  if (!controller) {
+    engine::Log::Warning("ShedInputManager finds no TouchInputController in the scene; taps use nothing");
+    return;
+  }
+  touchInput = controller;
+  clickToken = controller->onClick.Subscribe([this](const engine::Vector3& position, bool isDoubleClick, bool isLongTap) {
+    HandleClick(position, isDoubleClick, isLongTap);
+  });
+  pinchToken = controller->onPinch.Subscribe([this](float delta) { HandlePinch(delta); });
+}
 
 void ShedInputManager::Start() {
   if (!registered) return;
   if (engine::SceneObject* light = flashlight.Get()) light->SetActive(false);
 }
 
-void ShedInputManager::OnDestroy() {}
+void ShedInputManager::OnDestroy() {
+  if (engine::TouchInputController* controller = touchInput.Get()) {
+    controller->onClick.Unsubscribe(clickToken);
+    controller->onPinch.Unsubscribe(pinchToken);
+  }
+}
 
 engine::Camera* ShedInputManager::MainCamera() {
   if (!_camera) _camera = engine::Camera::Main();
@@ -89,14 +108,14 @@ void ShedInputManager::ToggleFlashlight() {
     return;
   }
   light->SetActive(!light->ActiveSelf());
-  // The flashlight's click plays here once the engine has audio.
+  if (engine::AudioSource* click = flashlightAudio.Get()) click->Play();
   onFlashlightToggled.Invoke();
 }
 
 void ShedInputManager::ForceFlashlightOff() {
   if (!FlashlightActive()) return;
   flashlight->SetActive(false);
-  // The flashlight's click plays here once the engine has audio.
+  if (engine::AudioSource* click = flashlightAudio.Get()) click->Play();
 }
 
 void ShedInputManager::Update() {

@@ -1,8 +1,10 @@
 #pragma once
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Event.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/platform/TouchInputController.h"
 #include "engine/reflect/TypeBuilderFwd.h"
 #include "engine/render/Camera.h"
 #include "game/core/Singleton.h"
@@ -28,7 +30,8 @@ class ShedInputManager : public Singleton<ShedInputManager> {
   engine::Event<> onFlashlightToggled;
   // The flashlight's light.
   engine::Ref<engine::SceneObject> flashlight;
-  // The flashlight's click sound source belongs here once the engine has audio.
+  // Plays the flashlight's click.
+  engine::Ref<engine::AudioSource> flashlightAudio;
 
   // 0 to 1; the poster in the shed reads it.
   float currentZoom = 0.0f;
@@ -67,6 +70,10 @@ class ShedInputManager : public Singleton<ShedInputManager> {
   void SubscribeToTouchInput();
 
   engine::Camera* _camera = nullptr;
+  // The touch kit's controller in the scene, and the handlers subscribed to it.
+  engine::Ref<engine::TouchInputController> touchInput;
+  engine::Event<engine::Vector3, bool, bool>::Token clickToken = 0;
+  engine::Event<float>::Token pinchToken = 0;
   engine::CameraRay ray;
   engine::RaycastHit hit;
   float timeElapsedSinceLastMissedClick = 0.0f;

@@ -1,5 +1,6 @@
 #include "game/shed/ShedTypes.h"
 
+#include "engine/physics/PhysicsLayers.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/shed/BikeBuildViewpointLink.h"
 #include "game/shed/BuildInteractable.h"
@@ -15,12 +16,15 @@
 #include "game/shed/ShedCameraOperator.h"
 #include "game/shed/ShedDoor.h"
 #include "game/shed/ShedInputManager.h"
+#include "game/shed/ShedLighting.h"
 #include "game/shed/ViewpointLink.h"
 
 namespace game {
 
 void RegisterShedTypes() {
   using engine::TypeRegistry;
+  // Taps reach the shed's objects on the physics layer of that name.
+  TypeRegistry::RegisterLayer(ShedInputManager::INTERACTABLE_LAYER, engine::PhysicsLayers::UI);
   TypeRegistry::Register<ShedInputManager>("ShedInputManager");
   TypeRegistry::Register<ShedCameraOperator>("ShedCameraOperator");
   TypeRegistry::Register<ViewpointLink>("ViewpointLink");
@@ -36,6 +40,7 @@ void RegisterShedTypes() {
   TypeRegistry::Register<GramophoneNeedle>("GramophoneNeedle");
   TypeRegistry::Register<GramophoneRecord>("GramophoneRecord");
   TypeRegistry::Register<ShedDoor>("ShedDoor");
+  TypeRegistry::Register<ShedLighting>("ShedLighting");
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "apps/simulator/lib/HandsOffPilot.h"
 #include "apps/simulator/lib/TrajectoryRecorder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -61,6 +62,19 @@ FlightSimulator::FlightSimulator(const engine::AssetRegistry& registry, Settings
 int32_t FlightSimulator::AttemptSeed(int32_t seed, int attempt) {
   // Wraps around at the ends of the range rather than overflowing.
   return static_cast<int32_t>(static_cast<uint32_t>(seed) + static_cast<uint32_t>(attempt - 1));
+}
+
+const char* FlightSimulator::PilotName(Pilot pilot) {
+  return pilot == Pilot::HandsOff ? "hands-off" : "benchmark";
+}
+
+bool FlightSimulator::ParsePilot(const std::string& name, Pilot& pilot) {
+  for (const Pilot candidate : {Pilot::Benchmark, Pilot::HandsOff}) {
+    if (name != PilotName(candidate)) continue;
+    pilot = candidate;
+    return true;
+  }
+  return false;
 }
 
 std::string FlightSimulator::CheckContent() const {
@@ -121,6 +135,11 @@ AttemptResult FlightSimulator::FlyAttempt(int attempt) {
     return result;
   }
   benchmark->Bike = bike;
+  if (settings.pilot == Pilot::HandsOff) {
+    auto& careless = pilot->AddComponent<HandsOffPilot>();
+    careless.bike = bike;
+    careless.benchmark = benchmark;
+  }
   auto& recorder =
       engine.Scenes().ActiveScene().CreateObject("TrajectoryRecorder").AddComponent<TrajectoryRecorder>();
   recorder.bike = bike;
@@ -170,6 +189,7 @@ AttemptResult FlightSimulator::FlyAttempt(int attempt) {
   if (const game::CrashDamageManager* damage = game::CrashDamageManager::Instance(); damage && bike->Crashed())
     result.painIndex = damage->PainIdex();
   result.gameSeconds = elapsed();
+  result.maxHeight = recorder.MaxHeight();
   result.trajectoryHash = recorder.Hash();
   return result;
 }

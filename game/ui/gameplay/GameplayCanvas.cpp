@@ -6,10 +6,9 @@
 #include "game/flow/GameManager.h"
 #include "game/bicycle/BicycleControls.h"
 #include "game/bicycle/SO_BicycleComponent.h"
-#include "game/core/Constants.h"
 #include "game/progress/BicycleRecords.h"
-#include "game/progress/PrefsManager.h"
 #include "game/rider/BicycleRider.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/gameplay/LandedScreenController.h"
 #include "game/ui/gameplay/RewardScreenController.h"
 
@@ -123,6 +122,8 @@ void GameplayCanvas::GoToMainMenu() {
 }
 
 void GameplayCanvas::RestartGame() {
+  // A tutorial step may have paused the game; the fade and the reset run in physics steps.
+  if (TutorialManager* tutorial = TutorialManager::Instance()) tutorial->ResumeGame();
   StopUICoroutine();
   if (LandedScreenController* landed = landedScreen.Get()) landed->Show(false);
   if (RewardScreenController* reward = rewardScreen.Get()) reward->Show(false);
@@ -130,7 +131,8 @@ void GameplayCanvas::RestartGame() {
 }
 
 void GameplayCanvas::RestartTutorial() {
-  PrefsManager::DeleteKey(Constants::KEY_COMPLETED_TUT_INDEX);
+  // The reset that follows lets the tutorial manager start again from the first step.
+  TutorialManager::ForgetProgress();
   RestartGame();
 }
 

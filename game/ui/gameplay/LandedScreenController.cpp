@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/Constants.h"
 #include "game/core/FunctionLibrary.h"
-#include "game/progress/DataManager.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/progress/PrefsManager.h"
 #include "game/rider/CrashDamageManager.h"
 #include "game/ui/common/LocalizedText.h"
@@ -67,9 +67,9 @@ std::string LandedScreenController::FormatCrashedDistance(float distance) {
 std::string LandedScreenController::FormatRecordDistance(float distance) { return fmt::format("{:.2f}m", distance); }
 
 bool LandedScreenController::CanReplayTutorial() {
-  // The tutorial manager decides this once it exists; until then its rule is read from the unlock progress.
-  const DataManager* data = DataManager::Instance();
-  return data && data->IsLockedAllComponents();
+  // Without a tutorial in the scene there is nothing to replay.
+  const TutorialManager* tutorial = TutorialManager::Instance();
+  return tutorial && tutorial->CanReplayTutorial();
 }
 
 void LandedScreenController::Show(bool state) { GetSceneObject().SetActive(state); }

@@ -116,6 +116,23 @@ TEST_F(SimulatorDeterminismTest, AnAttemptFliesTheSameAfterOthersAsAloneOnItsSee
   EXPECT_NE(unrelated.trajectoryHash, second.trajectoryHash);
 }
 
+TEST_F(SimulatorDeterminismTest, TheHandsOffPilotTakesOffAsTheBenchmarkAndThenFliesOtherwise) {
+  FlightSimulator benchmark = Simulator(SEED, SHORT_ATTEMPT_SECONDS);
+  FlightSimulator::Settings settings;
+  settings.seed = SEED;
+  settings.attemptSeconds = SHORT_ATTEMPT_SECONDS;
+  settings.pilot = pedalwing::Pilot::HandsOff;
+  FlightSimulator handsOff(registry, settings);
+  const AttemptResult flown = benchmark.FlyAttempt(1);
+  const AttemptResult left = handsOff.FlyAttempt(1);
+  ASSERT_EQ(handsOff.Error(), "");
+  // Both left the ground (heights from the run-up's 1 m drop on), and then their flights part.
+  EXPECT_GT(flown.maxHeight, 2.0f);
+  EXPECT_GT(left.maxHeight, 2.0f);
+  EXPECT_NE(left.trajectoryHash, flown.trajectoryHash);
+  EXPECT_EQ(handsOff.FlyAttempt(1).trajectoryHash, left.trajectoryHash);
+}
+
 // Processes of their own: nothing of this one's content or store is needed.
 TEST(SimulatorProcessTest, AttemptsInOneProcessMatchOneProcessPerAttempt) {
   constexpr int32_t SEED = 3;
@@ -142,7 +159,8 @@ TEST(SimulatorProcessTest, AttemptsInOneProcessMatchOneProcessPerAttempt) {
     EXPECT_FALSE(records.HasKey(game::Constants::KEY_BEST_DISTANCE));
   }
   EXPECT_EQ(alone[0]["attempt"], 1);
-  for (const char* key : {"trajectoryHash", "outcome", "distance", "flightTime", "painIndex", "gameSeconds"})
+  for (const char* key :
+       {"trajectoryHash", "outcome", "distance", "flightTime", "maxHeight", "painIndex", "gameSeconds"})
     EXPECT_EQ(alone[0][key], together[1][key]) << key;
   EXPECT_NE(together[0]["trajectoryHash"], together[1]["trajectoryHash"]);
 }

@@ -114,7 +114,7 @@ const std::vector<BadCase>& Cases() {
        {R"(content/data/S.json: asset: unknown data asset type "SO_Nope")"}},
       {"an unknown kind of file",
        {{"data/S.json", R"({"prefabs": {}})"}},
-       {R"(content/data/S.json: prefabs: unknown key (a content file holds one of "asset", "prefab", "scene", "model"))"}},
+       {R"(content/data/S.json: prefabs: unknown key (a content file holds one of "asset", "prefab", "scene", "material", "model", "renderTexture"))"}},
       {"invalid JSON",
        {{"data/S.json", "{\"asset\": \"SO_TestSettings\",\n \"fields\": {\"speed\": }}"}},
        {"content/data/S.json: invalid JSON: line 2, column 22: syntax error while parsing value - unexpected '}'; "

@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenFade.h"
 #include "tests/support/HeadlessFixture.h"

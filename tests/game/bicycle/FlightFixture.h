@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/reflect/AssetRegistry.h"
+#include "engine/platform/PlatformTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/store/PlayerStore.h"
@@ -55,6 +56,7 @@ class FlightFixture : public testing_support::HeadlessFixture {
     engine::AnalyticsService::SetShared(analytics);
     // Everything the game registers: the content folder holds every subsystem's files.
     engine::RegisterRenderTypes();
+    engine::RegisterPlatformTypes();
     engine::RegisterAnimationTypes();
     game::RegisterContentTypes();
     const engine::LoadResult loaded = registry.LoadDirectory(ContentDirectory());

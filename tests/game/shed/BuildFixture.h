@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/anim/AnimationTypes.h"
+#include "engine/core/Transform.h"
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/store/PlayerStore.h"
@@ -14,6 +15,7 @@
 #include "game/core/Constants.h"
 #include "game/core/ContentTypes.h"
 #include "game/progress/DataManager.h"
+#include "game/shed/BuildManager.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TempDirectory.h"
 
@@ -61,13 +63,48 @@ class BuildFixture : public testing_support::HeadlessFixture {
     return manager;
   }
 
+  // The bench's sketched bicycle as its prefab lays it out: one wrapper per kind on the sketch layer, scaled.
+  game::BuildManager& StartBench() {
+    engine::SceneObject& bench = Create("Bench", nullptr, false);
+    manager = &bench.AddComponent<game::BuildManager>();
+    manager->sketchMaterial = registry.Load<engine::MaterialAsset>("materials/Sketch");
+    propellerWrapper = &Wrapper(bench, "Propeller");
+    leftWingWrapper = &Wrapper(bench, "LeftWing");
+    rightWingWrapper = &Wrapper(bench, "RightWing");
+    chainWrapper = &Wrapper(bench, "Chain");
+    manager->propellerWrappers = {propellerWrapper};
+    manager->leftWingsWrappers = {leftWingWrapper};
+    manager->rightWingsWrappers = {rightWingWrapper};
+    manager->chainWheelWrappers = {chainWrapper};
+    bench.SetActive(true);
+    return *manager;
+  }
+  // The one model in a wrapper.
+  static engine::SceneObject* ModelIn(const engine::SceneObject& wrapper) {
+    return wrapper.Children().size() == 1 ? wrapper.Children().front().get() : nullptr;
+  }
+
   // A new run on the same store file.
   void ReopenStore() { engine::PlayerStore::Open(storeDirectory.Path()); }
+
+  static constexpr float WRAPPER_SCALE = 1.5f;
+
+  engine::SceneObject& Wrapper(engine::SceneObject& bench, const std::string& name) {
+    engine::SceneObject& wrapper = Create(name, &bench);
+    wrapper.SetLayer(game::BuildManager::SKETCH_LAYER);
+    wrapper.GetTransform().SetLocalScale(engine::Vector3(WRAPPER_SCALE));
+    return wrapper;
+  }
 
   testing_support::TempDirectory storeDirectory;
   engine::AssetRegistry registry;
   game::SO_BicycleComponentsCatalog* catalog = nullptr;
   game::SO_BicycleConfiguration* configuration = nullptr;
+  game::BuildManager* manager = nullptr;
+  engine::SceneObject* propellerWrapper = nullptr;
+  engine::SceneObject* leftWingWrapper = nullptr;
+  engine::SceneObject* rightWingWrapper = nullptr;
+  engine::SceneObject* chainWrapper = nullptr;
 };
 
 }  // namespace shed_test

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/bicycle/SO_BicycleComponent.h"
 #include "game/shed/BecomeSketchy.h"
@@ -22,45 +23,7 @@ std::vector<std::string> Ids(const BuildManager::ComponentList& list) {
   return ids;
 }
 
-// The sketched bicycle's wrappers as the bench's prefab lays them out: on the sketch layer, scaled up.
-class BuildManagerTest : public shed_test::BuildFixture {
- protected:
-  static constexpr float WRAPPER_SCALE = 1.5f;
-
-  BuildManager& StartBench() {
-    engine::SceneObject& bench = Create("Bench", nullptr, false);
-    manager = &bench.AddComponent<BuildManager>();
-    manager->sketchMaterial.shader = "unlit";
-    manager->sketchMaterial.color = engine::Color(0.2f, 0.3f, 0.4f, 1.0f);
-    manager->sketchMaterial.vertexColors = false;
-    propeller = &Wrapper(bench, "Propeller");
-    leftWing = &Wrapper(bench, "LeftWing");
-    rightWing = &Wrapper(bench, "RightWing");
-    chain = &Wrapper(bench, "Chain");
-    manager->propellerWrappers = {propeller};
-    manager->leftWingsWrappers = {leftWing};
-    manager->rightWingsWrappers = {rightWing};
-    manager->chainWheelWrappers = {chain};
-    bench.SetActive(true);
-    return *manager;
-  }
-  engine::SceneObject& Wrapper(engine::SceneObject& bench, const std::string& name) {
-    engine::SceneObject& wrapper = Create(name, &bench);
-    wrapper.SetLayer(BuildManager::SKETCH_LAYER);
-    wrapper.GetTransform().SetLocalScale(engine::Vector3(WRAPPER_SCALE));
-    return wrapper;
-  }
-  // The one model in a wrapper.
-  static engine::SceneObject* ModelIn(const engine::SceneObject& wrapper) {
-    return wrapper.Children().size() == 1 ? wrapper.Children().front().get() : nullptr;
-  }
-
-  BuildManager* manager = nullptr;
-  engine::SceneObject* propeller = nullptr;
-  engine::SceneObject* leftWing = nullptr;
-  engine::SceneObject* rightWing = nullptr;
-  engine::SceneObject* chain = nullptr;
-};
+using BuildManagerTest = shed_test::BuildFixture;
 
 struct UnlockCase {
   const char* name;
@@ -115,10 +78,10 @@ TEST_F(BuildManagerTest, SketchesOneModelOfTheFittedComponentPerWrapperWithTheRi
     engine::SceneObject* wrapper;
     const char* model;
     float zScale;
-  } expected[] = {{propeller, "PropellerT1", WRAPPER_SCALE},
-                  {leftWing, "WingsT3", WRAPPER_SCALE},
-                  {rightWing, "WingsT3", -WRAPPER_SCALE},
-                  {chain, "ChainT1", WRAPPER_SCALE}};
+  } expected[] = {{propellerWrapper, "PropellerT1", WRAPPER_SCALE},
+                  {leftWingWrapper, "WingsT3", WRAPPER_SCALE},
+                  {rightWingWrapper, "WingsT3", -WRAPPER_SCALE},
+                  {chainWrapper, "ChainT1", WRAPPER_SCALE}};
   for (const auto& slot : expected) {
     SCOPED_TRACE(slot.wrapper->Name());
     engine::SceneObject* model = ModelIn(*slot.wrapper);
@@ -141,26 +104,43 @@ TEST_F(BuildManagerTest, SketchesOneModelOfTheFittedComponentPerWrapperWithTheRi
 
   // Before its first frame every slot of the copies draws in pencil.
   StepFrames(1);
+  const std::shared_ptr<engine::Material> sketch = manager->sketchMaterial->Get();
   int renderers = 0;
   for (const auto& instance : manager->ModelInstances()) {
     for (engine::MeshRenderer* renderer : instance->GetComponentsInChildren<engine::MeshRenderer>()) {
       ++renderers;
-      EXPECT_EQ(renderer->materialSettings, manager->sketchMaterial);
-      ASSERT_NE(renderer->SharedMaterial(), nullptr);
-      EXPECT_EQ(renderer->SharedMaterial()->shaderName, "unlit");
+      ASSERT_GE(renderer->MaterialCount(), 1);
+      for (const auto& material : renderer->SharedMaterials()) EXPECT_EQ(material, sketch);
     }
   }
   EXPECT_GE(renderers, 4);
+  EXPECT_EQ(sketch->shaderName, "sketch");
 
   // A change rebuilds them from scratch: the old copies are gone at once.
-  const engine::Ref<engine::SceneObject> oldPropeller = ModelIn(*propeller);
+  const engine::Ref<engine::SceneObject> oldPropeller = ModelIn(*propellerWrapper);
   configuration->SetPropeller(catalog->propellers[2].Get());
   manager->RefreshConfigurationVisuals();
   EXPECT_EQ(oldPropeller.Get(), nullptr);
-  ASSERT_NE(ModelIn(*propeller), nullptr);
-  EXPECT_EQ(ModelIn(*propeller)->Name(), "PropellerT3");
+  ASSERT_NE(ModelIn(*propellerWrapper), nullptr);
+  EXPECT_EQ(ModelIn(*propellerWrapper)->Name(), "PropellerT3");
   EXPECT_EQ(manager->ModelInstances().size(), 4u);
   EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(BuildManagerTest, BecomeSketchyReplacesEverySlotOfItsActiveRenderersOnly) {
+  engine::SceneObject& model = Create("Model", nullptr, false);
+  auto& twoSlots = Create("TwoSlots", &model).AddComponent<engine::MeshRenderer>();
+  twoSlots.materialSlotSettings = {engine::MaterialSettings{}, engine::MaterialSettings{}};
+  engine::SceneObject& hidden = Create("Hidden", &model);
+  hidden.SetActive(false);
+  auto& inactive = hidden.AddComponent<engine::MeshRenderer>();
+  auto& sketchy = model.AddComponent<game::BecomeSketchy>();
+  sketchy.sketchMaterial = registry.Load<engine::MaterialAsset>("materials/Sketch");
+  model.SetActive(true);
+  StepFrames(1);
+  const std::shared_ptr<engine::Material> sketch = sketchy.sketchMaterial->Get();
+  EXPECT_EQ(twoSlots.SharedMaterials(), (std::vector<std::shared_ptr<engine::Material>>{sketch, sketch}));
+  EXPECT_EQ(inactive.MaterialCount(), 0);
 }
 
 TEST_F(BuildManagerTest, SetLayerRecursivelyReachesInactiveDescendants) {

@@ -1,7 +1,10 @@
 #include <fmt/format.h>
 
+#include <tuple>
+
 #include "engine/ui/Button.h"
 #include "engine/text/Localization.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Text.h"
 #include "game/bicycle/SO_BicycleComponent.h"
 #include "game/bicycle/SO_BicycleComponentsCatalog.h"
@@ -10,6 +13,7 @@
 #include "game/progress/PrefsManager.h"
 #include "game/rider/BicycleRider.h"
 #include "game/rider/CrashDamageManager.h"
+#include "game/tutorial/TutorialObject.h"
 #include "game/ui/common/LocalizedText.h"
 #include "tests/game/ui/GameplayFixture.h"
 
@@ -63,10 +67,16 @@ TEST_F(GameplayCanvasTest, TheScreenStartsInFlightWithTheEndScreensHidden) {
   EXPECT_TRUE(NavigationShown());
   EXPECT_FALSE(LandedShown());
   EXPECT_FALSE(RewardShown());
-  // The ids the tutorial points at.
-  EXPECT_TRUE(Object("Safe/Controls/LeanUp").CompareTag("LeanUp"));
-  EXPECT_TRUE(Object("Safe/Controls/LeanDown").CompareTag("LeanDown"));
-  EXPECT_TRUE(Object("Safe/EnergyBar").CompareTag("EnergyBar"));
+  // The elements the tutorial points at, those it listens on with an event trigger.
+  using Id = game::Enums::TutorialObjectID;
+  for (const auto& [path, id, listened] : {std::tuple{"Safe/Controls/LeanUp", Id::LeanUp, true},
+                                          std::tuple{"Safe/Controls/LeanDown", Id::LeanDown, true},
+                                          std::tuple{"Safe/Controls/PedalTrack/Pedal", Id::Pedal, true},
+                                          std::tuple{"Safe/Controls/PedalTrack", Id::SpeedPanel, false},
+                                          std::tuple{"Safe/EnergyBar", Id::EnergyBar, false}}) {
+    EXPECT_EQ(Get<game::TutorialObject>(path).ID(), id) << path;
+    EXPECT_EQ(Object(path).GetComponent<engine::EventTrigger>() != nullptr, listened) << path;
+  }
 }
 
 // From 4:3 to 21:9 and in portrait: nothing leaves the screen, nothing covers a neighbour, no label wraps.
@@ -86,9 +96,9 @@ TEST_F(GameplayCanvasTest, TheLayoutFitsEveryAspectFromPortraitToUltraWideWithou
   const auto overlap = [](const engine::UiRect& a, const engine::UiRect& b) {
     return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
   };
-  for (const engine::Vector2 size : {engine::Vector2(1280, 720), engine::Vector2(2560, 1080), engine::Vector2(1024, 768),
-                                     engine::Vector2(2400, 1080), engine::Vector2(1080, 1920), engine::Vector2(800, 600),
-                                     engine::Vector2(1170, 2532), engine::Vector2(1280, 800)}) {
+  for (const engine::Vector2& size : {engine::Vector2(1280, 720), engine::Vector2(2560, 1080), engine::Vector2(1024, 768),
+                                      engine::Vector2(2400, 1080), engine::Vector2(1080, 1920), engine::Vector2(800, 600),
+                                      engine::Vector2(1170, 2532), engine::Vector2(1280, 800)}) {
     SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
     Layout(size);
     for (const std::string& path : inside) {

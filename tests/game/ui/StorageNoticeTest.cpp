@@ -46,7 +46,9 @@ class StorageNoticeTest : public GameplayFixture {
   std::unique_ptr<engine::SqliteDatabase> LockStore() {
     auto holder = engine::SqliteDatabase::Open(engine::PlayerStore::Current().FilePath(), nullptr);
     EXPECT_NE(holder, nullptr);
-    if (holder) EXPECT_EQ(holder->Execute("BEGIN IMMEDIATE"), 0);
+    if (holder) {
+      EXPECT_EQ(holder->Execute("BEGIN IMMEDIATE"), 0);
+    }
     return holder;
   }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/anim/AnimationTypes.h"
+#include "engine/platform/PlatformTypes.h"
 #include "engine/reflect/Instantiate.h"
 #include "game/core/ContentTypes.h"
 #include "game/world/ChunkInstance.h"
@@ -29,6 +30,7 @@ class WorldRunTest : public WorldFixture {
   void SetUp() override {
     // Everything the game registers, as the app does: the content folder holds every subsystem's files.
     engine::RegisterAnimationTypes();
+    engine::RegisterPlatformTypes();
     game::RegisterContentTypes();
     const engine::LoadResult loaded = registry.LoadDirectory(ContentDirectory());
     ASSERT_TRUE(loaded.ok) << (loaded.errors.empty() ? std::string() : loaded.errors.front());
