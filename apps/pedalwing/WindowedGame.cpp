@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <thread>
+#include <tuple>
 
 #include "apps/pedalwing/GameAudio.h"
 #include "apps/pedalwing/flight/GameFlow.h"
@@ -66,6 +67,7 @@ class Session {
 
     engine::WindowSettings settings;
     settings.hidden = Offscreen();
+    if (options.size) std::tie(settings.width, settings.height) = *options.size;
     std::string error;
     std::unique_ptr<engine::Window> window = engine::Window::Create(settings, error);
     if (!window) {
