@@ -55,7 +55,7 @@ class FlightFramingTest : public GameplayFixture {
 // From the run-up through the flight to the landing or the crash, the bicycle never passes under the distance
 // strip's labels, on a wide, a 16:9 and a 4:3 screen; and it stays on the screen.
 TEST_F(FlightFramingTest, TheBicycleStaysClearOfTheDistanceLabelsThroughAWholeAttempt) {
-  for (const engine::Vector2 size : {engine::Vector2(1920, 1080), engine::Vector2(1024, 768), engine::Vector2(2560, 1080)}) {
+  for (const engine::Vector2& size : {engine::Vector2(1920, 1080), engine::Vector2(1024, 768), engine::Vector2(2560, 1080)}) {
     SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
     engine::Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
     screenSize = size;
