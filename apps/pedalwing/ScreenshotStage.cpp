@@ -97,16 +97,19 @@ namespace pedalwing {
 
 void ScreenshotStage::UpdateShed() {
   if (stage == Stage::Shed || tapped) return;
-  shedSeconds += engine::Time::DeltaTime();
-  if (shedSeconds < TAP_AFTER_SECONDS) return;
-  tapped = true;
   engine::Scene& scene = GetSceneObject().GetScene();
   game::Interactable* target = stage == Stage::Bench ? static_cast<game::Interactable*>(scene.FindObjectOfType<game::BuildInteractable>())
                                                      : scene.FindObjectOfType<game::ExitInteractable>();
   if (!target) {
     engine::Log::Error("Screenshot stage: the shed has no bench or door to tap");
+    tapped = true;
     return;
   }
+  // As a player would, first turn to face it.
+  if (shedSeconds == 0.0f) target->MakeCameraOperatorLookAtThisInteractable();
+  shedSeconds += engine::Time::DeltaTime();
+  if (shedSeconds < TAP_AFTER_SECONDS) return;
+  tapped = true;
   target->Interact();
   engine::Log::Message(fmt::format("Screenshot stage: the {} tapped at frame {}", stage == Stage::Bench ? "bench" : "door",
                                    engine::Time::FrameCount()));

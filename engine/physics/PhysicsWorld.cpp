@@ -13,6 +13,12 @@ void CountTick(btDynamicsWorld* world, btScalar) {
 
 }  // namespace
 
+btDefaultCollisionConfiguration& physics_internal::SharedCollisionConfiguration() {
+  // Never destroyed: a world torn down during static destruction still returns its pool memory to it.
+  static auto* configuration = new btDefaultCollisionConfiguration();
+  return *configuration;
+}
+
 PhysicsWorld::PhysicsWorld(Scene& owner) : scene(&owner), impl(std::make_unique<Impl>()) {
   InstallMaterialCallbacks();
   impl->world.setGravity(ToBt(Physics::GRAVITY));

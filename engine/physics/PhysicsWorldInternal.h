@@ -79,6 +79,10 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   }
 };
 
+// The process's collision configuration, shared by every world: it holds nothing but Bullet's algorithm
+// factories and memory pools, and building its pools (megabytes, zeroed) cost as much as a short flight.
+btDefaultCollisionConfiguration& SharedCollisionConfiguration();
+
 inline Quaternion RelativeRotation(const Quaternion& parent, const Quaternion& child) {
   return glm::normalize(glm::inverse(parent) * child);
 }
@@ -125,7 +129,7 @@ struct BrokenJoint {
 using namespace physics_internal;
 
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration& configuration = SharedCollisionConfiguration();
   FilteringDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -66,12 +66,6 @@ void MeshRenderer::SetSharedMaterial(size_t slot, std::shared_ptr<Material> valu
   ownsMaterial[slot] = false;
 }
 
-const Material* MeshRenderer::MaterialFor(int subMesh) const {
-  if (materials.empty()) return nullptr;
-  const size_t slot = std::min(static_cast<size_t>(std::max(subMesh, 0)), materials.size() - 1);
-  return materials[slot].get();
-}
-
 Material& MeshRenderer::OwnMaterial(size_t slot) {
   if (slot >= materials.size()) SetSharedMaterial(slot, materials.empty() ? nullptr : materials.back());
   if (!ownsMaterial[slot]) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -46,7 +47,10 @@ class MeshRenderer : public Component {
   // One slot's; setting a slot past the end adds slots up to it (those between take the last material).
   void SetSharedMaterial(size_t slot, std::shared_ptr<Material> value);
   // The material sub-mesh n draws with (the last slot's past the end; null with none).
-  const Material* MaterialFor(int subMesh) const;
+  const Material* MaterialFor(int subMesh) const {
+    if (materials.empty()) return nullptr;
+    return materials[subMesh <= 0 ? 0 : std::min(static_cast<size_t>(subMesh), materials.size() - 1)].get();
+  }
   int MaterialCount() const { return static_cast<int>(materials.size()); }
   // A slot's own material: copied from the shared one on first use, so changing it changes only this object
   // (a copy is also drawn in its own batch).

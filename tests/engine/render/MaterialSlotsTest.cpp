@@ -2,16 +2,13 @@
 // material that replaces every slot.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/render/Light.h"
 #include "engine/render/MaterialAsset.h"
 #include "engine/render/ModelBuilder.h"
 #include "engine/render/RenderTypes.h"
 #include "tests/engine/render/GlTestScene.h"
+#include "tests/engine/render/ShippedContentFiles.h"
 
 namespace {
 
@@ -107,14 +104,8 @@ TEST_F(MaterialSlotPixels, EachSubMeshDrawsInItsOwnMaterialAndCopiesBatchPerSubM
 // are gone, and what is left is paper and pencil (grey).
 TEST_F(MaterialSlotPixels, TheSketchMaterialIgnoresThePartsColours) {
   engine::RegisterRenderTypes();
-  const char* source = std::getenv("PEDALWING_SOURCE_DIR");
-  const std::string file = "materials/Sketch.json";
-  std::ifstream in(std::string(source ? source : ".") + "/content/" + file);
-  ASSERT_TRUE(in) << "the sketch material ships with the content";
-  std::stringstream text;
-  text << in.rdbuf();
   engine::AssetRegistry assets;
-  const engine::LoadResult loaded = assets.LoadFiles({{file, "content/" + file, text.str()}});
+  const engine::LoadResult loaded = assets.LoadFiles(render_testing::ShippedContentFiles({"materials/Sketch.json"}));
   ASSERT_TRUE(loaded.ok) << (loaded.errors.empty() ? "" : loaded.errors.front());
   const auto* sketch = assets.Find<engine::MaterialAsset>("materials/Sketch");
   ASSERT_NE(sketch, nullptr);

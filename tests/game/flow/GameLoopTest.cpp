@@ -14,6 +14,8 @@
 #include "engine/platform/InputState.h"
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderPipelineAsset.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/store/PlayerStore.h"
@@ -78,6 +80,7 @@ class GameLoopTest : public testing_support::HeadlessFixture {
     engine::PlayerStore::Close();
     engine::PhysicsLayers::Reset();
     engine::RenderSettings::Reset();
+    engine::QualitySettings::Reset();
   }
 
   void Frames(int count) {
@@ -169,6 +172,8 @@ TEST_F(GameLoopTest, FromTheShedToALandingAndBackToFitTheUnlockedPart) {
   engine->Scenes().ProcessPendingLoad();
   PlayUntilSceneShows(game::GameManager::MAIN_MENU_SCENE_NAME);
   ASSERT_FALSE(HasFatalFailure());
+  // The shed is lit by its lamps: four of them may reach each object at every quality level.
+  for (const auto& level : game::GameManager::Instance()->QualityAssets) EXPECT_EQ(level->maxAdditionalLights, 4);
 
   WalkOutOfTheDoor();
   ASSERT_FALSE(HasFatalFailure());
