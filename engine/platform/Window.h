@@ -38,6 +38,9 @@ class Window {
   PixelSize DrawableSize() const;
   // Points the desktop measures the window in; mouse positions arrive in these.
   PixelSize WindowSize() const;
+  // Drawable pixels per inch: the display's own figure where the system reports a plausible one, else 96 per
+  // window point (the desktop's and the browser's reference pixel).
+  float PixelsPerInch() const;
   bool IsFullscreen() const;
   void SetFullscreen(bool fullscreen);
   void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }

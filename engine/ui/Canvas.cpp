@@ -35,7 +35,9 @@ Canvas::~Canvas() {
 }
 
 void Canvas::Reflect(TypeBuilder<Canvas>& type) {
-  type.Field("sortingOrder", &Canvas::sortingOrder, 0).Field("overrideSorting", &Canvas::overrideSorting, false);
+  type.Field("renderMode", &Canvas::renderMode, CanvasRenderMode::ScreenSpaceOverlay)
+      .Field("sortingOrder", &Canvas::sortingOrder, 0)
+      .Field("overrideSorting", &Canvas::overrideSorting, false);
 }
 
 const std::vector<Canvas*>& Canvas::AllCanvases() { return Registry(); }
@@ -66,17 +68,23 @@ void Canvas::UpdateLayout(const Vector2& screenSize) {
   elements.clear();
   screen = screenSize;
   SceneObject& object = GetSceneObject();
-  const CanvasScaler* scaler = object.GetComponent<CanvasScaler>();
-  scale = scaler ? scaler->ScaleFor(screenSize) : 1.0f;
   RectTransform* root = object.GetComponent<RectTransform>();
   if (!root) root = &object.AddComponent<RectTransform>();
-  // The canvas sits on the screen: its pivot at the pivot's place in pixels, its units scaled to pixels.
-  Transform& transform = object.GetTransform();
-  const Vector3 position(root->pivot * screenSize, 0.0f);
-  if (transform.Position() != position) transform.SetPosition(position);
-  if (transform.Rotation() != Quaternion(1.0f, 0.0f, 0.0f, 0.0f)) transform.SetRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
-  if (transform.LocalScale() != Vector3(scale, scale, 1.0f)) transform.SetLocalScale(Vector3(scale, scale, 1.0f));
-  root->ApplyRootRect(screenSize / scale);
+  if (IsWorldSpace()) {
+    // A panel in the scene: its size is its own and its object's transform places it.
+    scale = 1.0f;
+    root->ApplyRootRect(root->sizeDelta);
+  } else {
+    const CanvasScaler* scaler = object.GetComponent<CanvasScaler>();
+    scale = scaler ? scaler->ScaleFor(screenSize) : 1.0f;
+    // The canvas sits on the screen: its pivot at the pivot's place in pixels, its units scaled to pixels.
+    Transform& transform = object.GetTransform();
+    const Vector3 position(root->pivot * screenSize, 0.0f);
+    if (transform.Position() != position) transform.SetPosition(position);
+    if (transform.Rotation() != Quaternion(1.0f, 0.0f, 0.0f, 0.0f)) transform.SetRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+    if (transform.LocalScale() != Vector3(scale, scale, 1.0f)) transform.SetLocalScale(Vector3(scale, scale, 1.0f));
+    root->ApplyRootRect(screenSize / scale);
+  }
 
   float alpha = 1.0f;
   bool blocks = true;
@@ -132,10 +140,17 @@ void Canvas::LayOutChildren(SceneObject& object, float alpha, bool blocks, Canva
 }
 
 void Canvas::Populate(UiMesh& mesh, UiResources& resources) const {
+  // Screen canvases' world space is the screen in pixels; a world canvas's graphics go into its own plane.
+  Matrix4 worldToMesh(1.0f);
+  if (IsWorldSpace()) {
+    const Matrix4& toWorld = GetTransform().LocalToWorldMatrix();
+    if (glm::determinant(toWorld) == 0.0f) return;  // scaled flat: nothing to see, and no inverse
+    worldToMesh = glm::inverse(toWorld);
+  }
   for (const CanvasElement& element : elements) {
     Graphic* graphic = element.graphic.Get();
     if (!graphic || element.alpha <= 0.0f) continue;
-    UiDrawContext context{&resources, element.alpha};
+    UiDrawContext context{&resources, element.alpha, worldToMesh};
     graphic->Populate(mesh, context);
   }
 }

@@ -16,7 +16,7 @@
 #include "game/bicycle/Bicycle.h"
 #include "game/bicycle/BicycleParts.h"
 #include "game/bicycle/BicyclePhysics.h"
-#include "game/bicycle/FlightSceneBuilder.h"
+#include "game/flow/FlightSceneBuilder.h"
 #include "game/bicycle/SO_BicycleComponentsCatalog.h"
 #include "game/bicycle/SO_BicycleConfiguration.h"
 #include "game/progress/BicycleRecords.h"

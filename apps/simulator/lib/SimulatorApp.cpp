@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/reflect/AssetRegistry.h"
+#include "engine/platform/PlatformTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/store/PlayerStore.h"
@@ -79,6 +80,7 @@ struct TemporaryFolder {
 
 void RegisterContentTypes() {
   engine::RegisterRenderTypes();
+  engine::RegisterPlatformTypes();
   engine::RegisterAnimationTypes();
   game::RegisterContentTypes();
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/bicycle/Bicycle.h"
+#include "game/flow/GameManager.h"
 #include "game/bicycle/BicycleControls.h"
 #include "game/bicycle/SO_BicycleComponent.h"
 #include "game/progress/BicycleRecords.h"
@@ -109,9 +110,15 @@ void GameplayCanvas::GoButtonUp() {
 }
 
 void GameplayCanvas::GoToMainMenu() {
-  // The game manager turns the shed's camera to the build plan and loads the shed behind a fade; without one
-  // (the flight scene started on its own) there is no shed to go to.
-  engine::Log::Warning("GameplayCanvas: no GameManager to load the shed; staying in the flight scene");
+  GameManager* manager = GameManager::Instance();
+  // Without a game manager (the flight scene started on its own) there is no shed to go to.
+  if (!manager) {
+    engine::Log::Warning("GameplayCanvas: no GameManager to load the shed; staying in the flight scene");
+    return;
+  }
+  // The shed opens facing the build plan, where a part the flight unlocked waits.
+  manager->LookAtBuildPlanWhenEnteringWorkshop = true;
+  manager->GoToMainMenuScene();
 }
 
 void GameplayCanvas::RestartGame() {
