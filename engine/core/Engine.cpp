@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/MainThreadQueue.h"
@@ -14,10 +15,12 @@ Engine* currentEngine = nullptr;
 constexpr int MAX_DESTROY_ROUNDS = 32;
 }  // namespace
 
-Engine::Engine() {
+Engine::Engine() : Engine(std::make_shared<WorkerTasks>()) {}
+
+Engine::Engine(std::shared_ptr<WorkerTasks> sharedTasks) : tasks(std::move(sharedTasks)) {
   if (currentEngine) throw std::logic_error("An engine is already running; only one may exist at a time");
+  if (!tasks) tasks = std::make_shared<WorkerTasks>();
   currentEngine = this;
-  tasks = std::make_unique<WorkerTasks>();
   scenes = std::make_unique<SceneManager>(*this);
 }
 
@@ -25,6 +28,7 @@ Engine::~Engine() {
   scenes->UnloadAll();
   scenes.reset();
   // Tasks still running finish, but nothing is left to apply their results to.
+  tasks->WaitIdle();
   tasks.reset();
   MainThreadQueue::Discard();
   while (!systems.empty()) systems.pop_back();

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorkerTasks.h"
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/Prefab.h"
@@ -57,7 +58,7 @@ float FrameSeconds() {
 }  // namespace
 
 FlightSimulator::FlightSimulator(const engine::AssetRegistry& registry, Settings settings)
-    : registry(registry), settings(std::move(settings)) {}
+    : registry(registry), settings(std::move(settings)), tasks(engine::WorkerTasks::Inline()) {}
 
 int32_t FlightSimulator::AttemptSeed(int32_t seed, int attempt) {
   // Wraps around at the ends of the range rather than overflowing.
@@ -103,7 +104,7 @@ AttemptResult FlightSimulator::FlyAttempt(int attempt) {
   result.seed = AttemptSeed(settings.seed, attempt);
   error.clear();
 
-  engine::Engine engine;
+  engine::Engine engine(tasks);
   engine::Random::InitState(result.seed);
   game::Bicycle* bike = game::FlightSceneBuilder::Build(engine, registry);
   const auto* benchmarkPrefab = registry.Find<engine::Prefab>(BENCHMARK_PREFAB);
