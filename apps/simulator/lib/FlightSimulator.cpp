@@ -106,7 +106,10 @@ AttemptResult FlightSimulator::FlyAttempt(int attempt) {
 
   engine::Engine engine(tasks);
   engine::Random::InitState(result.seed);
-  game::Bicycle* bike = game::FlightSceneBuilder::Build(engine, registry);
+  // The world wakes for the attempt's own reset: the landscape of the start's reset would go unflown.
+  game::FlightSceneBuilder::Options options;
+  options.worldAwake = false;
+  game::Bicycle* bike = game::FlightSceneBuilder::Build(engine, registry, options);
   const auto* benchmarkPrefab = registry.Find<engine::Prefab>(BENCHMARK_PREFAB);
   if (!bike || !benchmarkPrefab) {
     error = "the flight scene could not be built from the content";
@@ -150,6 +153,7 @@ AttemptResult FlightSimulator::FlyAttempt(int attempt) {
   benchmark->SetBenchmarkEnabled(true);
 
   // The attempt proper: the game's reset on the attempt's own seed.
+  game::FlightSceneBuilder::WakeWorld(*bike);
   engine::Random::InitState(result.seed);
   bike->ResetBicycle();
   recorder.Restart();
