@@ -55,10 +55,10 @@ void Engine::RunFrame(float unscaledDeltaSeconds) {
   while (clock.fixedStepCount < owed) RunPhysicsStep();
   clock.time = static_cast<float>(exactGameTime);
 
-  behaviours.RunPass([](Behaviour& behaviour) { behaviour.Update(); });
+  behaviours.RunPass(Behaviour::UPDATE_PASS, [](Behaviour& behaviour) { behaviour.Update(); });
   routines.ResumeFrame(clock.frameCount, clock.time, clock.unscaledTime);
   for (const auto& system : systems) system->Animate(clock.deltaTime);
-  behaviours.RunPass([](Behaviour& behaviour) { behaviour.LateUpdate(); });
+  behaviours.RunPass(Behaviour::LATE_UPDATE_PASS, [](Behaviour& behaviour) { behaviour.LateUpdate(); });
   for (const auto& system : systems) system->Render();
   routines.ResumeEndOfFrame();
   ProcessDestroys();
@@ -78,7 +78,7 @@ void Engine::RunPhysicsStep() {
   ++clock.fixedStepCount;
   clock.inFixedStep = true;
   clock.fixedTime = static_cast<float>(static_cast<double>(clock.fixedStepCount) * Time::FIXED_DELTA_TIME);
-  behaviours.RunPass([](Behaviour& behaviour) { behaviour.FixedUpdate(); });
+  behaviours.RunPass(Behaviour::FIXED_UPDATE_PASS, [](Behaviour& behaviour) { behaviour.FixedUpdate(); });
   for (const auto& system : systems) system->PhysicsStep(Time::FIXED_DELTA_TIME);
   routines.ResumePhysicsStep();
   clock.inFixedStep = false;

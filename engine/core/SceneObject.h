@@ -51,6 +51,8 @@ class SceneObject : public Object {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a component type");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& added = *component;
+    // Behaviours (which include Behaviour.h) learn which passes their type takes part in.
+    if constexpr (requires { T::template DeclarePasses<T>(added); }) T::template DeclarePasses<T>(added);
     AttachComponent(std::move(component));
     return added;
   }
