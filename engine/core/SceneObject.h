@@ -43,6 +43,10 @@ class SceneObject : public Object {
   // The path of names from the root, "/Root/Child/Grandchild", for messages.
   std::string Path() const;
 
+  // Counts the times any object moved to another scene (kept across a load, or re-parented under an object
+  // of another scene), so that per-scene bookkeeping can tell cheaply that nothing moved since it last looked.
+  static uint64_t SceneMoves();
+
   // Marked by Destroy; the object lives on until the end of the frame.
   bool IsDestroyed() const { return destroyPending; }
 
