@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "game/flow/GameManager.h"
 #include "game/shed/BuildInteractable.h"
+#include "game/shed/CustomizeInteractable.h"
 #include "game/shed/ExitInteractable.h"
 #include "game/bicycle/SO_BicycleComponentsCatalog.h"
 #include "game/bicycle/SO_BicycleConfiguration.h"
@@ -33,11 +34,12 @@ std::optional<ScreenshotStage::Stage> ScreenshotStage::Parse(std::string_view na
   if (name == "shed") return Stage::Shed;
   if (name == "bench") return Stage::Bench;
   if (name == "door") return Stage::Door;
+  if (name == "customization") return Stage::Customization;
   return std::nullopt;
 }
 
 const char* ScreenshotStage::SceneOf(Stage stage) {
-  const bool shed = stage == Stage::Shed || stage == Stage::Bench || stage == Stage::Door;
+  const bool shed = stage == Stage::Shed || stage == Stage::Bench || stage == Stage::Door || stage == Stage::Customization;
   return shed ? game::GameManager::MAIN_MENU_SCENE_NAME : game::GameManager::GAMEPLAY_SCENE_NAME;
 }
 
@@ -106,10 +108,19 @@ namespace pedalwing {
 void ScreenshotStage::UpdateShed() {
   if (stage == Stage::Shed || tapped) return;
   engine::Scene& scene = GetSceneObject().GetScene();
-  game::Interactable* target = stage == Stage::Bench ? static_cast<game::Interactable*>(scene.FindObjectOfType<game::BuildInteractable>())
-                                                     : scene.FindObjectOfType<game::ExitInteractable>();
+  game::Interactable* target = nullptr;
+  const char* targetName = "door";
+  if (stage == Stage::Bench) {
+    target = scene.FindObjectOfType<game::BuildInteractable>();
+    targetName = "bench";
+  } else if (stage == Stage::Customization) {
+    target = scene.FindObjectOfType<game::CustomizeInteractable>();
+    targetName = "wardrobe";
+  } else {
+    target = scene.FindObjectOfType<game::ExitInteractable>();
+  }
   if (!target) {
-    engine::Log::Error("Screenshot stage: the shed has no bench or door to tap");
+    engine::Log::Error(fmt::format("Screenshot stage: the shed has no {} to tap", targetName));
     tapped = true;
     return;
   }
@@ -119,8 +130,7 @@ void ScreenshotStage::UpdateShed() {
   if (shedSeconds < TAP_AFTER_SECONDS) return;
   tapped = true;
   target->Interact();
-  engine::Log::Message(fmt::format("Screenshot stage: the {} tapped at frame {}", stage == Stage::Bench ? "bench" : "door",
-                                   engine::Time::FrameCount()));
+  engine::Log::Message(fmt::format("Screenshot stage: the {} tapped at frame {}", targetName, engine::Time::FrameCount()));
 }
 
 }  // namespace pedalwing

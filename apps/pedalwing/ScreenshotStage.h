@@ -27,10 +27,11 @@ namespace pedalwing {
 // In the shed:
 //   shed:    the view from the standing point;
 //   bench:   the build bench tapped once the shed has faded in, so its screen opens;
-//   door:    the exit door tapped likewise, so the flight loads behind the fade.
+//   door:    the exit door tapped likewise, so the flight loads behind the fade;
+//   customization: the wardrobe tapped likewise, so the customization screen opens before the rider.
 class ScreenshotStage : public engine::Behaviour {
  public:
-  enum class Stage { Flight, Reward, Landed, Crashed, Ending, Shed, Bench, Door };
+  enum class Stage { Flight, Reward, Landed, Crashed, Ending, Shed, Bench, Door, Customization };
 
   // Seconds of powered flight before the crashed stage dives.
   static constexpr float DIVE_AFTER_SECONDS = 0.5f;
@@ -38,7 +39,7 @@ class ScreenshotStage : public engine::Behaviour {
   // stage presses the game-over button.
   static constexpr float CLAIM_AFTER_SECONDS = 1.0f;
 
-  // Seconds in the shed before the bench or the door is tapped (the shed's opening fade is over).
+  // Seconds in the shed before the bench, the door or the wardrobe is tapped (the shed's opening fade is over).
   static constexpr float TAP_AFTER_SECONDS = 1.5f;
 
   static std::optional<Stage> Parse(std::string_view name);

@@ -4,6 +4,8 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/shed/BikeBuildViewpointLink.h"
 #include "game/shed/BuildInteractable.h"
+#include "game/shed/CustomizationCanvas.h"
+#include "game/shed/CustomizationCanvasControl.h"
 #include "game/shed/CustomizeInteractable.h"
 #include "game/shed/ExitInteractable.h"
 #include "game/shed/FlashlightInteractable.h"
@@ -39,6 +41,14 @@ void RegisterShedTypes() {
   TypeRegistry::Register<GramophoneNeedle>("GramophoneNeedle");
   TypeRegistry::Register<GramophoneRecord>("GramophoneRecord");
   TypeRegistry::Register<ShedDoor>("ShedDoor");
+  TypeRegistry::Register<CustomizationCanvas>("CustomizationCanvas");
+  TypeRegistry::RegisterEnum<CustomizationAction>("CustomizationAction",
+                                                  {{"PrevOutfit", CustomizationAction::PrevOutfit},
+                                                   {"NextOutfit", CustomizationAction::NextOutfit},
+                                                   {"PrevScarf", CustomizationAction::PrevScarf},
+                                                   {"NextScarf", CustomizationAction::NextScarf},
+                                                   {"Save", CustomizationAction::Save}});
+  TypeRegistry::Register<CustomizationCanvasControl>("CustomizationCanvasControl");
 }
 
 }  // namespace game
