@@ -13,6 +13,7 @@
 #include "game/services/GameServiceIds.h"
 #include "game/services/SocialPlatformManager.h"
 #include "game/shed/Cat.h"
+#include "game/shed/KeroseneLampFlare.h"
 #include "game/shed/KeroseneLampLight.h"
 #include "game/shed/Mimbel.h"
 #include "tests/game/shed/ShedFixture.h"
@@ -200,6 +201,15 @@ TEST_F(AmbienceTest, LampLightsFlickerWithinTheirRangeAndRetargetEveryThirdStep)
   EXPECT_LT(high, lamp.intensityRange.y + 0.25f * span);
   EXPECT_GT(high - low, 0.3f * span) << "it flickers";
   EXPECT_EQ(retargets, 100);
+
+  // The flame's glow wavers about its place and size and keeps facing the camera.
+  const engine::Transform& flare = Object("/Lighting/Bench Lamp/Flame Glow/Flare").GetTransform();
+  const auto& flicker = *flare.GetSceneObject().GetComponent<game::KeroseneLampFlare>();
+  EXPECT_LT(glm::length(flare.LocalPosition()), 0.01f);
+  EXPECT_GT(flare.LocalScale().x, 0.8f);
+  EXPECT_LT(flare.LocalScale().x, flicker.maxRandomScale * 1.2f);
+  const engine::Vector3 toCamera = glm::normalize(camera->GetTransform().Position() - flare.Position());
+  EXPECT_GT(glm::dot(flare.Forward(), toCamera), 0.999f);
 }
 
 }  // namespace
