@@ -1,7 +1,6 @@
 #include "game/shed/CustomizationCanvasControl.h"
 
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/ui/Button.h"
 #include "game/shed/CustomizationCanvas.h"
 
 namespace game {
@@ -13,13 +12,7 @@ void CustomizationCanvasControl::Reflect(engine::TypeBuilder<CustomizationCanvas
 
 void CustomizationCanvasControl::Awake() {
   if (!canvas) canvas = GetSceneObject().GetComponentInParent<CustomizationCanvas>();
-  button = GetComponent<engine::Button>();
-  if (engine::Button* own = button.Get()) clickToken = own->onClick.Subscribe([this] { Click(); });
-}
-
-void CustomizationCanvasControl::OnDestroy() {
-  if (engine::Button* own = button.Get()) own->onClick.Unsubscribe(clickToken);
-  button.Reset();
+  ButtonBinding::Awake();
 }
 
 void CustomizationCanvasControl::Click() {

@@ -1,14 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeBuilderFwd.h"
-
-namespace engine {
-class Button;
-}
+#include "game/shed/ButtonBinding.h"
 
 namespace game {
 
@@ -25,7 +20,7 @@ enum class CustomizationAction : int32_t {
 
 // Binds a button of the customization screen to its operation, so the wiring is scene data: the Button on
 // the same object runs the action on its click.
-class CustomizationCanvasControl : public engine::Behaviour {
+class CustomizationCanvasControl : public ButtonBinding {
  public:
   CustomizationAction action = CustomizationAction::Save;
   // Null: the one in the parents.
@@ -35,13 +30,8 @@ class CustomizationCanvasControl : public engine::Behaviour {
   std::string TypeName() const override { return "CustomizationCanvasControl"; }
 
   void Awake() override;
-  void OnDestroy() override;
 
-  void Click();
-
- private:
-  engine::Ref<engine::Button> button;
-  engine::Event<>::Token clickToken = 0;
+  void Click() override;
 };
 
 }  // namespace game
