@@ -47,7 +47,7 @@ void CustomizationCanvas::LoadIndexes() {
 }
 
 void CustomizationCanvas::NextOutfit() {
-  outfitIndex = std::min(outfitIndex + 1, OutfitsCount() - 1);
+  outfitIndex = std::max(std::min(outfitIndex + 1, OutfitsCount() - 1), 0);
   SwitchOutfit();
 }
 
@@ -67,6 +67,7 @@ void CustomizationCanvas::PrevScarf() {
 }
 
 void CustomizationCanvas::Save() {
+  if (availableScarfIndexes.empty()) LoadIndexes();  // pressed before the first frame
   PrefsManager::SaveInt(Constants::KEY_CUSTOMIZATION_OUTFIT, outfitIndex);
   PrefsManager::SaveInt(Constants::KEY_CUSTOMIZATION_SCARF, availableScarfIndexes[static_cast<size_t>(scarfIndex)]);
   if (Interactable* owner = interactable.Get()) owner->ExitInteractionMode();
@@ -78,6 +79,7 @@ void CustomizationCanvas::SwitchOutfit() {
 }
 
 void CustomizationCanvas::SwitchScarf() {
+  if (availableScarfIndexes.empty()) LoadIndexes();
   UpdateScarfUI();
   if (ScarfMaterialChanger* changer = scarf.Get())
     changer->ChangeScarf(availableScarfIndexes[static_cast<size_t>(scarfIndex)]);
