@@ -382,6 +382,7 @@ bool KeyValueStore::Flush() {
   if (!transaction.Commit()) return fail("commit");
   pending.clear();
   clearAll = false;
+  onFlushed.Invoke();
   return true;
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/core/Event.h"
+
 namespace engine {
 
 class SqliteDatabase;
@@ -61,6 +63,10 @@ class KeyValueStore {
   bool HasPendingChanges() const;
   // Flushes and closes the file. The values stay readable; later writes can no longer be saved.
   void Close();
+
+  // Raised after a flush committed changes to the file (the browser build then writes the file through to
+  // IndexedDB).
+  Event<> onFlushed;
 
   // True while a database file backs the store.
   bool IsPersistent() const { return database != nullptr; }
