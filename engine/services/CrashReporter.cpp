@@ -30,7 +30,9 @@ constexpr int SIGNALS[] = {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS};
 constexpr int SIGNAL_COUNT = sizeof SIGNALS / sizeof SIGNALS[0];
 constexpr std::size_t PATH_CAPACITY = 4096;
 constexpr std::size_t BUILD_INFO_CAPACITY = 1024;
+#if defined(PEDALWING_HAS_BACKTRACE)
 constexpr int MAX_FRAMES = 64;
+#endif
 // Deep enough for the handler and backtrace_symbols_fd even under the sanitizers.
 constexpr std::size_t ALTERNATE_STACK_SIZE = 256 * 1024;
 
