@@ -96,8 +96,8 @@ std::string CommandLine::Usage() {
          "  --seed S       seed every random draw, for a run that can be repeated\n"
          "  --autopilot    the autopilot rides\n"
          "  --locale CODE  show the interface in that language (en, cs, de, es, fr) for this run\n"
-         "  --stage NAME   with --screenshot: play the attempt to a state of the flight screen (flight, reward,\n"
-         "                 landed, crashed) and hold it there\n"
+         "  --stage NAME   play the attempt to a state of the flight screen (flight, reward, landed, crashed)\n"
+         "                 and hold it there, each frame one fixed step of game time so the run repeats\n"
          "  -h, --help     show this help\n";
 }
 
