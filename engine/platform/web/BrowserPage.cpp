@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include "engine/core/Time.h"
+
 // Each call goes to Module.pedalwingPage, which web/BrowserPage.js sets up before main.
 EM_JS(int, pedalwing_page_vibrate, (int milliseconds), { return Module.pedalwingPage.vibrate(milliseconds) ? 1 : 0; });
 EM_JS(int, pedalwing_page_open, (const char* url), { return Module.pedalwingPage.openInNewTab(UTF8ToString(url)) ? 1 : 0; });
@@ -11,6 +13,11 @@ EM_JS(int, pedalwing_page_obscured, (), { return Module.pedalwingPage.isObscured
 EM_JS(int, pedalwing_page_take_hidden, (), { return Module.pedalwingPage.takeHiddenSinceLastCall() ? 1 : 0; });
 EM_JS(void, pedalwing_page_persist, (), { Module.pedalwingPage.persistFiles(); });
 EM_JS(void, pedalwing_page_started, (), { Module.pedalwingPage.frameLoopStarted(); });
+
+// For the page and the tools that drive it: how many frames the game has run (it can pause at one exactly).
+extern "C" EMSCRIPTEN_KEEPALIVE double pedalwing_frame_count() {
+  return static_cast<double>(engine::Time::FrameCount());
+}
 
 namespace engine {
 

@@ -110,6 +110,12 @@
       });
     },
 
+    // Frames the game has run (see BrowserPage.cpp); with Module.postMainLoop and Module.pauseMainLoop a tool
+    // can stop at one exactly.
+    frameCount: function () {
+      return typeof Module._pedalwing_frame_count === 'function' ? Module._pedalwing_frame_count() : 0;
+    },
+
     frameLoopStarted: function () {
       page.running = true;
       if (typeof Module.onGameStarted === 'function') Module.onGameStarted();
