@@ -21,6 +21,7 @@ const SHOTS = process.env.PEDALWING_WEB_SHOTS || os.tmpdir();
 const FLIGHT = '?stage=landed&seed=4';
 const SAVES = '/saves/pedalwing';
 const MINUTE = 60 * 1000;
+const PHONE = { width: 640, height: 320, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true };
 
 let browser;
 let page;
@@ -77,12 +78,13 @@ before(async () => {
   browser = await puppeteer.launch({
     executablePath: process.env.PEDALWING_CHROMIUM || '/usr/bin/chromium',
     headless: true,
+    protocolTimeout: 10 * MINUTE,
     userDataDir: profile,
     args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
   });
   page = await browser.newPage();
-  // A small phone's landscape screen: cheap to draw in software.
-  await page.setViewport({ width: 640, height: 320, deviceScaleFactor: 1 });
+  // A small phone held sideways: cheap to draw in software.
+  await page.setViewport(PHONE);
   page.on('console', (message) => log.push(`${message.type()}: ${message.text()}`));
   page.on('pageerror', (error) => log.push(`pageerror: ${error}`));
 });
@@ -167,4 +169,18 @@ test('the progress that landing wrote is kept in IndexedDB and is there after th
     assert.equal(restored.values[key], saved.values[key], key);
   assert.deepEqual(restored.names.filter((name) => name.includes('.corrupt')), [], 'the store was set aside as damaged');
   assert.deepEqual(problems(), []);
+});
+
+test('a phone held upright is asked to turn it, and the game counts as covered until it is turned back', async () => {
+  const covered = () => page.evaluate(() => ({
+    shown: getComputedStyle(document.getElementById('turn')).display !== 'none',
+    worded: document.querySelector('#turn .message').textContent.length > 0,
+    obscured: window.Module.pedalwingPage.isObscured(),
+  }));
+  await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: false });
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('turn')).display !== 'none', { timeout: 10000 });
+  assert.deepEqual(await covered(), { shown: true, worded: true, obscured: true });
+  await page.setViewport(PHONE);
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('turn')).display === 'none', { timeout: 10000 });
+  assert.deepEqual(await covered(), { shown: false, worded: true, obscured: false });
 });
