@@ -8,9 +8,11 @@ started=$SECONDS
 bash scripts/build-web.sh
 built=$SECONDS
 
-for tool in node npm; do
-  command -v "$tool" >/dev/null || { echo "test-web: $tool is missing (Node.js 18 or later with npm)" >&2; exit 1; }
-done
+# Node.js comes with emscripten; a machine whose Node.js has no npm of its own gets Debian's.
+if ! command -v npm >/dev/null; then
+  echo "test-web: installing npm"
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends npm
+fi
 tests=build/web-test
 mkdir -p "$tests"
 cp tests/web/package.json tests/web/*.mjs "$tests/"

@@ -15,8 +15,6 @@ if (!url || !frame || !out) {
 const browser = await puppeteer.launch({
   executablePath: process.env.PEDALWING_CHROMIUM || '/usr/bin/chromium',
   headless: true,
-  // The page is polled for far longer than a protocol call's default three minutes.
-  protocolTimeout: 0,
   args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
 });
 try {
@@ -42,7 +40,8 @@ try {
     });
   }, Number(frame));
   await page.goto(url);
-  await page.waitForFunction(() => window.pedalwingShotReady === true, { timeout: 30 * 60 * 1000, polling: 200 });
+  // Software rendering at this size takes a while: short questions, many times.
+  while (!(await page.evaluate(() => window.pedalwingShotReady === true))) await new Promise((resolve) => setTimeout(resolve, 500));
   await page.screenshot({ path: out });
   console.log(`${out}: frame ${await page.evaluate(() => window.Module.pedalwingPage.frameCount())} of ${url}`);
 } finally {
