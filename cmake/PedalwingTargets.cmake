@@ -5,6 +5,11 @@ target_compile_options(pedalwing_options INTERFACE
   -Wall -Wextra -Wpedantic
   # Same float results on every platform: no fused multiply-add contraction.
   -ffp-contract=off)
+# CI builds with warnings as errors, so a new warning is seen when it is made.
+option(PEDALWING_WERROR "Treat compiler warnings as errors" OFF)
+if(PEDALWING_WERROR)
+  target_compile_options(pedalwing_options INTERFACE -Werror)
+endif()
 target_compile_definitions(pedalwing_options INTERFACE
   GLM_FORCE_CTOR_INIT GLM_ENABLE_EXPERIMENTAL GLM_FORCE_SILENT_WARNINGS)
 target_include_directories(pedalwing_options INTERFACE ${PROJECT_SOURCE_DIR})

@@ -9,6 +9,10 @@
 #include "game/bicycle/AI_FlightBenchmark.h"
 #include "game/bicycle/Bicycle.h"
 #include "game/bicycle/BicycleControls.h"
+#include "engine/core/Engine.h"
+#include "game/flow/GameManager.h"
+#include "game/shed/BuildInteractable.h"
+#include "game/shed/ExitInteractable.h"
 #include "game/progress/BicycleRecords.h"
 #include "game/ui/gameplay/GameplayCanvas.h"
 #include "game/ui/gameplay/LandedScreenController.h"
@@ -21,10 +25,28 @@ std::optional<ScreenshotStage::Stage> ScreenshotStage::Parse(std::string_view na
   if (name == "reward") return Stage::Reward;
   if (name == "landed") return Stage::Landed;
   if (name == "crashed") return Stage::Crashed;
+  if (name == "shed") return Stage::Shed;
+  if (name == "bench") return Stage::Bench;
+  if (name == "door") return Stage::Door;
   return std::nullopt;
 }
 
+const char* ScreenshotStage::SceneOf(Stage stage) {
+  const bool shed = stage == Stage::Shed || stage == Stage::Bench || stage == Stage::Door;
+  return shed ? game::GameManager::MAIN_MENU_SCENE_NAME : game::GameManager::GAMEPLAY_SCENE_NAME;
+}
+
+void ScreenshotStage::AddWhenSceneLoads(engine::Engine& engine, Stage stage) {
+  engine.Scenes().onSceneLoaded.Subscribe([stage](engine::Scene& scene) {
+    if (scene.Name() == SceneOf(stage)) scene.CreateObject("Screenshot Stage").AddComponent<ScreenshotStage>().stage = stage;
+  });
+}
+
 void ScreenshotStage::Update() {
+  if (SceneOf(stage) == game::GameManager::MAIN_MENU_SCENE_NAME) {
+    UpdateShed();
+    return;
+  }
   game::Bicycle* bike = game::Bicycle::Instance();
   if (!bike) return;
   engine::Scene& scene = GetSceneObject().GetScene();
@@ -67,6 +89,30 @@ void ScreenshotStage::Update() {
         if (engine::Button* claim = reward->claimButton.Get()) claim->onClick.Invoke();
     }
   }
+}
+
+}  // namespace pedalwing
+
+namespace pedalwing {
+
+void ScreenshotStage::UpdateShed() {
+  if (stage == Stage::Shed || tapped) return;
+  engine::Scene& scene = GetSceneObject().GetScene();
+  game::Interactable* target = stage == Stage::Bench ? static_cast<game::Interactable*>(scene.FindObjectOfType<game::BuildInteractable>())
+                                                     : scene.FindObjectOfType<game::ExitInteractable>();
+  if (!target) {
+    engine::Log::Error("Screenshot stage: the shed has no bench or door to tap");
+    tapped = true;
+    return;
+  }
+  // As a player would, first turn to face it.
+  if (shedSeconds == 0.0f) target->MakeCameraOperatorLookAtThisInteractable();
+  shedSeconds += engine::Time::DeltaTime();
+  if (shedSeconds < TAP_AFTER_SECONDS) return;
+  tapped = true;
+  target->Interact();
+  engine::Log::Message(fmt::format("Screenshot stage: the {} tapped at frame {}", stage == Stage::Bench ? "bench" : "door",
+                                   engine::Time::FrameCount()));
 }
 
 }  // namespace pedalwing

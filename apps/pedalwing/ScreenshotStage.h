@@ -4,6 +4,10 @@
 
 #include "engine/core/Behaviour.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace pedalwing {
 
 // Brings a run (a screenshot, or a window or browser page stepped at the same fixed step) to one of the flight
@@ -15,16 +19,27 @@ namespace pedalwing {
 //   landed:  as reward, and the reward is claimed a second after it appears, leading to the landed screen;
 //   crashed: a few seconds into the powered flight the stage pushes the nose down until the bicycle hits the
 //            ground; the crashed screen follows the rider's get-up.
+// In the shed:
+//   shed:    the view from the standing point;
+//   bench:   the build bench tapped once the shed has faded in, so its screen opens;
+//   door:    the exit door tapped likewise, so the flight loads behind the fade.
 class ScreenshotStage : public engine::Behaviour {
  public:
-  enum class Stage { Flight, Reward, Landed, Crashed };
+  enum class Stage { Flight, Reward, Landed, Crashed, Shed, Bench, Door };
 
   // Seconds of powered flight before the crashed stage dives.
   static constexpr float DIVE_AFTER_SECONDS = 0.5f;
   // Seconds the reward screen shows before the landed stage claims it.
   static constexpr float CLAIM_AFTER_SECONDS = 1.0f;
 
+  // Seconds in the shed before the bench or the door is tapped (the shed's opening fade is over).
+  static constexpr float TAP_AFTER_SECONDS = 1.5f;
+
   static std::optional<Stage> Parse(std::string_view name);
+  // The scene whose state the stage is: "Gameplay" or "MainMenu".
+  static const char* SceneOf(Stage stage);
+  // Puts a stage object into the stage's scene each time that scene loads.
+  static void AddWhenSceneLoads(engine::Engine& engine, Stage stage);
 
   Stage stage = Stage::Flight;
 
@@ -34,11 +49,15 @@ class ScreenshotStage : public engine::Behaviour {
   void Update() override;
 
  private:
+  void UpdateShed();
+
   bool started = false;
   bool diving = false;
   bool reported = false;
   bool endScreenReported = false;
   float rewardShownSeconds = 0.0f;
+  float shedSeconds = 0.0f;
+  bool tapped = false;
 };
 
 }  // namespace pedalwing

@@ -4,9 +4,12 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <tuple>
 
-#include "apps/pedalwing/flight/FlightScene.h"
+#include "apps/pedalwing/GameAudio.h"
+#include "apps/pedalwing/flight/GameFlow.h"
 #include "apps/pedalwing/PhysicsDebugView.h"
+#include "apps/pedalwing/PlayerData.h"
 #include "apps/pedalwing/ScreenshotStage.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -17,6 +20,7 @@
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/PersistentFiles.h"
 #include "engine/platform/PlatformSystem.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderSystem.h"
@@ -29,10 +33,18 @@
 namespace pedalwing {
 namespace {
 
-// Smooth edges suit the flat-shaded look; the quality settings may lower it later.
+// Smooth edges suit the flat-shaded look; a quality level, once set, says instead.
 constexpr int ANTIALIASING_SAMPLES = 4;
+// The quality levels the renderer chooses from, and the one it starts with.
 // A frame longer than this (a debugger stop, a dragged window) counts as this long.
 constexpr double LONGEST_FRAME = 0.25;
+
+GameFlowOptions FlowOptions(const WindowedGameOptions& options, std::optional<ScreenshotStage::Stage> stage) {
+  GameFlowOptions flow;
+  flow.autopilot = options.autopilot;
+  flow.firstScene = GameFlow::FirstScene(options.scene, options.autopilot, stage ? ScreenshotStage::SceneOf(*stage) : "");
+  return flow;
+}
 
 double Now() {
   using Clock = std::chrono::steady_clock;
@@ -48,7 +60,7 @@ class Session {
 
   // A normal quit saves what the game stored (the window and the GL context go later, with the engine).
   ~Session() {
-    if (engine::PlayerStore::IsOpen()) engine::PlayerStore::Close();
+    PlayerData::Close();
   }
 
   bool Start(const std::function<bool(engine::AssetRegistry&)>& loadContent) {
@@ -57,12 +69,15 @@ class Session {
 
     engine::WindowSettings settings;
     settings.hidden = Offscreen();
+    if (options.size) std::tie(settings.width, settings.height) = *options.size;
     std::string error;
     std::unique_ptr<engine::Window> window = engine::Window::Create(settings, error);
     if (!window) {
       std::fprintf(stderr, "pedalwing: %s\n", error.c_str());
-      if (!Offscreen())
-        std::fprintf(stderr, "pedalwing: without a display, try --headless, or --screenshot FILE.png\n");
+      if (!Offscreen()) {
+        std::fprintf(stderr, "pedalwing: without a display, run --headless (no window, no drawing) or --screenshot "
+                             "FILE.png (draws offscreen and saves the last frame); neither needs a display\n");
+      }
       return false;
     }
     engine::Log::Message("Graphics: " + window->RendererDescription());
@@ -80,6 +95,12 @@ class Session {
       ApplySafeArea();
     });
 
+    audio = std::make_unique<GameAudio>(*gameEngine, !Offscreen(), options.recordAudio);
+    std::string audioError;
+    if (!audio->Open(audioError)) {
+      std::fprintf(stderr, "pedalwing: %s\n", audioError.c_str());
+      return false;
+    }
     if (!renderer->LoadBuiltinShaders()) {
       std::fprintf(stderr, "pedalwing: the shaders in %s did not build (see the log above)\n",
                    (options.contentDirectory / "shaders").string().c_str());
@@ -87,29 +108,26 @@ class Session {
     }
     ShowLoading(0.1f);
     if (!loadContent || !loadContent(assets)) return false;
-    ShowLoading(0.5f);
-    if (!Offscreen()) {
-      // Each flush reaches the platform's persistent files at once (in the browser, IndexedDB).
-      engine::PlayerStore::Open().onFlushed.Subscribe([] { engine::PersistentFiles::Persist(); });
-      engine::Device::SetKeepScreenAwake(true);
-    } else {
-      // A screenshot leaves the player's records alone.
-      engine::PlayerStore::Use(std::make_shared<engine::KeyValueStore>());
-    }
+    ShowLoading(0.4f);
+    audio->Synthesise(assets, [this](float progress) { ShowLoading(0.4f + 0.4f * progress); });
+    // A screenshot leaves the player's records alone unless it is given a store.
+    PlayerData::Open(options.dataDirectory, Offscreen());
+    // Each flush reaches the platform's persistent files at once (in the browser, IndexedDB).
+    engine::PlayerStore::Current().onFlushed.Subscribe([] { engine::PersistentFiles::Persist(); });
     if (!LoadTexts()) return false;
     engine::UiSystem::PrepareFont();
-    // Until the scene flow exists, the game starts straight in the flight scene.
-    if (!FlightScene::Build(*gameEngine, assets, options.autopilot)) {
-      std::fprintf(stderr, "pedalwing: the flight scene could not be built (see the log above)\n");
-      return false;
-    }
+    std::optional<ScreenshotStage::Stage> stage;
     if (!options.stage.empty()) {
-      const std::optional<ScreenshotStage::Stage> stage = ScreenshotStage::Parse(options.stage);
+      stage = ScreenshotStage::Parse(options.stage);
       if (!stage) {
-        std::fprintf(stderr, "pedalwing: --stage takes flight, reward, landed or crashed\n");
+        std::fprintf(stderr, "pedalwing: --stage takes flight, reward, landed, crashed, shed, bench or door\n");
         return false;
       }
-      gameEngine->Scenes().ActiveScene().CreateObject("Screenshot Stage").AddComponent<ScreenshotStage>().stage = *stage;
+      ScreenshotStage::AddWhenSceneLoads(*gameEngine, *stage);
+    }
+    if (!GameFlow::Start(*gameEngine, assets, FlowOptions(options, stage))) {
+      std::fprintf(stderr, "pedalwing: the game's scenes could not be started (see the log above)\n");
+      return false;
     }
     ShowLoading(0.9f);
     renderer->UploadMeshes();
@@ -137,13 +155,15 @@ class Session {
         // A stage run repeats exactly, on any machine, as a screenshot run does.
         delta = 1.0 / WindowedGame::TARGET_FRAME_RATE;
       }
+      audio->SetPaused(platform->IsPaused());
     }
     // Offscreen, each frame waits for the terrain the workers are making, so a seeded shot repeats exactly.
     if (Offscreen()) gameEngine->Tasks().WaitIdle();
     gameEngine->RunFrame(static_cast<float>(delta));
     ++framesRun;
     if (engine::Input::GetKeyDown(engine::Key::F3)) renderer->SetDebugViewEnabled(!renderer->DebugViewEnabled());
-    if (engine::MainLoop::CanQuit() && engine::Input::GetKeyDown(engine::Key::Escape)) gameEngine->RequestQuit();
+    if ((engine::MainLoop::CanQuit() && engine::Input::GetKeyDown(engine::Key::Escape)) || engine::QuitSignals::Received())
+      gameEngine->RequestQuit();
     if (!Offscreen()) platform->GetWindow().SwapBuffers();
     const int limit = Offscreen() && options.frames <= 0 ? WindowedGame::DEFAULT_SCREENSHOT_FRAMES : options.frames;
     if (limit > 0 && framesRun >= limit) return false;
@@ -151,6 +171,11 @@ class Session {
   }
 
   int Finish() {
+    std::string audioError;
+    if (!audio->Finish(audioError)) {
+      std::fprintf(stderr, "pedalwing: %s\n", audioError.c_str());
+      return 1;
+    }
     if (!Offscreen()) return 0;
     int width = 0, height = 0;
     const std::vector<uint8_t> pixels = renderer->ReadFramePixels(width, height);
@@ -203,6 +228,7 @@ class Session {
   engine::PlatformSystem* platform = nullptr;
   engine::RenderSystem* renderer = nullptr;
   engine::FramePacer pacer;
+  std::unique_ptr<GameAudio> audio;
   engine::Localization localization;
   double lastFrameTime = 0.0;
   int framesRun = 0;
@@ -213,6 +239,8 @@ class Session {
 int WindowedGame::Run(const WindowedGameOptions& options, const std::function<bool(engine::AssetRegistry&)>& loadContent) {
   auto session = std::make_shared<Session>(options);
   if (!session->Start(loadContent)) return 1;
+  // Tools that watch a run (the memory soak) tell the loading from the playing by this line.
+  engine::Log::Message("The frame loop starts");
   return engine::MainLoop::Run([session] { return session->Frame(); }, [session] { return session->Finish(); });
 }
 

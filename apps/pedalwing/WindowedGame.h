@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace engine {
 class AssetRegistry;
@@ -17,13 +18,22 @@ struct WindowedGameOptions {
   std::filesystem::path contentDirectory;
   // Set: draw that many frames offscreen at the target rate's fixed step, write the last as PNG, exit.
   std::optional<std::filesystem::path> screenshot;
+  // Set: the window's (and so the screenshot's) size in pixels instead of the default.
+  std::optional<std::pair<int, int>> size;
   int frames = -1;  // screenshot frames, or a frame limit for the window; −1: the default / until quit
   std::optional<int32_t> seed;
   bool autopilot = false;
   // Set: the interface's language for this run (a locale code); otherwise the player's stored choice.
   std::string locale;
-  // Set: the state of the flight screen the run plays to (see ScreenshotStage), at the fixed step.
+  // Set: the state of the flight screen or the shed the run plays to (see ScreenshotStage), one fixed step of game
+  // time a frame.
   std::string stage;
+  // Set: the scene the start-up scene goes on to ("MainMenu" or "Gameplay"); see GameFlowOptions.
+  std::string scene;
+  // Set: the player's store in this folder, even for a screenshot.
+  std::filesystem::path dataDirectory;
+  // Set (with a screenshot): the run's sound is recorded into this WAV file.
+  std::optional<std::filesystem::path> recordAudio;
 };
 
 // The game in a window: the platform and the renderer plugged into an engine of its own, a loading bar while

@@ -6,17 +6,21 @@
 #include <vector>
 
 #include "apps/pedalwing/CommandLine.h"
-#include "apps/pedalwing/flight/FlightScene.h"
+#include "apps/pedalwing/GameAudio.h"
+#include "apps/pedalwing/PlayerData.h"
+#include "apps/pedalwing/flight/GameFlow.h"
 #include "apps/pedalwing/WindowedGame.h"
 #include "engine/anim/AnimationTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/PlatformTypes.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/store/PlayerStore.h"
 #include "engine/text/Localization.h"
-#include "game/bicycle/FlightSceneBuilder.h"
+#include "game/flow/FlightSceneBuilder.h"
 #include "game/core/ContentTypes.h"
 
 namespace {
@@ -24,6 +28,7 @@ namespace {
 // Every library's content types, before anything is loaded.
 void RegisterContentTypes() {
   engine::RegisterRenderTypes();
+  engine::RegisterPlatformTypes();
   engine::RegisterAnimationTypes();
   game::RegisterContentTypes();
 }
@@ -78,15 +83,22 @@ int CheckContent(const std::filesystem::path& directory) {
   return 0;
 }
 
-// Without a window the game can only run its loop headless: a fixed frame delta at the target frame rate.
+// Without a window the game can only run its loop headless: a fixed frame delta at the target frame rate. A
+// quit signal ends it early, as a closed window ends the windowed loop.
 int RunHeadless(engine::Engine& engine, int frames) {
   engine::Time::SetTargetFrameRate(30);
   const float frameSeconds = 1.0f / 30.0f;
   const int count = frames > 0 ? frames : 90;
   engine::Log::Message("Running the headless frame loop for " + std::to_string(count) + " frames");
+  int run = 0;
   // Each frame first applies the terrain the workers made, so a seeded run repeats exactly.
-  game::FlightSceneBuilder::RunFrames(engine, count, frameSeconds);
-  std::printf("headless: %d frames, %.2f s of game time, %llu physics steps\n", count, engine::Time::GameTime(),
+  for (; run < count && !engine::QuitSignals::Received() && !engine.QuitRequested(); ++run) {
+    game::FlightSceneBuilder::RunFrame(engine, frameSeconds);
+  }
+  if (const int signal = engine::QuitSignals::Received()) {
+    engine::Log::Message("Quitting on signal " + std::to_string(signal));
+  }
+  std::printf("headless: %d frames, %.2f s of game time, %llu physics steps\n", run, engine::Time::GameTime(),
               static_cast<unsigned long long>(engine::Time::FixedStepCount()));
   return 0;
 }
@@ -94,6 +106,7 @@ int RunHeadless(engine::Engine& engine, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::QuitSignals::Install();
   const pedalwing::CommandLine options = pedalwing::CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
   if (!options.error.empty()) {
     std::fprintf(stderr, "pedalwing: %s\n", options.error.c_str());
@@ -107,16 +120,26 @@ int main(int argc, char** argv) {
   const std::filesystem::path content =
       options.contentDirectory.empty() ? DefaultContentDirectory(argv[0]) : std::filesystem::path(options.contentDirectory);
   if (options.checkContent) return CheckContent(content);
+  // Named first, before a window's shaders fail for want of it.
+  std::error_code missing;
+  if (!std::filesystem::is_directory(content, missing)) {
+    std::fprintf(stderr, "pedalwing: %s: no such content folder\n", content.string().c_str());
+    return 1;
+  }
 
   if (!options.headless) {
     pedalwing::WindowedGameOptions windowed;
     windowed.contentDirectory = content;
     if (!options.screenshot.empty()) windowed.screenshot = options.screenshot;
+    windowed.size = options.size;
     windowed.frames = options.frames;
     windowed.seed = options.seed;
     windowed.autopilot = options.autopilot;
     windowed.locale = options.locale;
     windowed.stage = options.stage;
+    windowed.scene = options.scene;
+    windowed.dataDirectory = options.dataDirectory;
+    if (!options.recordAudio.empty()) windowed.recordAudio = options.recordAudio;
     return pedalwing::WindowedGame::Run(windowed,
                                         [&content](engine::AssetRegistry& assets) { return LoadContent(assets, content); });
   }
@@ -124,11 +147,28 @@ int main(int argc, char** argv) {
   engine::AssetRegistry assets;
   if (!LoadContent(assets, content)) return 1;
   if (options.seed) engine::Random::InitState(*options.seed);
-  // Headless runs keep to memory: they never touch the player's records.
-  engine::PlayerStore::Use(std::make_shared<engine::KeyValueStore>());
-  if (!pedalwing::FlightScene::Build(engine, assets, options.autopilot)) {
-    std::fprintf(stderr, "pedalwing: the flight scene could not be built (see the log above)\n");
+  // Headless runs keep to memory unless given a store: they never touch the player's records by chance.
+  pedalwing::PlayerData::Open(options.dataDirectory, true);
+  pedalwing::GameAudio audio(engine, false,
+                             options.recordAudio.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.recordAudio));
+  std::string error;
+  if (!audio.Open(error)) {
+    std::fprintf(stderr, "pedalwing: %s\n", error.c_str());
     return 1;
   }
-  return RunHeadless(engine, options.frames);
+  audio.Synthesise(assets, {});
+  pedalwing::GameFlowOptions flow;
+  flow.autopilot = options.autopilot;
+  flow.firstScene = pedalwing::GameFlow::FirstScene(options.scene, options.autopilot, "");
+  if (!pedalwing::GameFlow::Start(engine, assets, flow)) {
+    std::fprintf(stderr, "pedalwing: the game's scenes could not be started (see the log above)\n");
+    return 1;
+  }
+  const int status = RunHeadless(engine, options.frames);
+  pedalwing::PlayerData::Close();
+  if (!audio.Finish(error)) {
+    std::fprintf(stderr, "pedalwing: %s\n", error.c_str());
+    return 1;
+  }
+  return status;
 }

@@ -10,7 +10,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/store/PlayerStore.h"
-#include "game/bicycle/FlightSceneBuilder.h"
+#include "game/flow/FlightSceneBuilder.h"
 #include "game/core/ContentTypes.h"
 
 namespace bench_support {

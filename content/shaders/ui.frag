@@ -1,6 +1,7 @@
 #version 330 core
 uniform sampler2D uSprites;
 uniform sampler2D uGlyphs;
+uniform sampler2D uTexture;
 
 in vec2 vUv;
 in vec4 vColor;
@@ -11,6 +12,8 @@ out vec4 fragColor;
 void main() {
   if (vPage < 0.5) {
     fragColor = texture(uSprites, vUv) * vColor;
+  } else if (vPage > 1.5) {
+    fragColor = texture(uTexture, vUv) * vColor;
   } else {
     // Glyphs are distance fields: 0.5 is the outline. The edge is smoothed over about one screen pixel,
     // whatever size the letter is drawn at.

@@ -102,39 +102,58 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 void Transform::MarkWorldDirty() {
+  if (subtreeMarked) return;
   worldDirty = true;
   hasChanged = true;
   for (const auto& child : owner->children) child->transform.MarkWorldDirty();
+  subtreeMarked = true;
+}
+
+void Transform::MarkLocalDirty() {
+  localDirty = true;
+  MarkWorldDirty();
+}
+
+void Transform::SetHasChanged(bool changed) {
+  if (hasChanged && !changed) {
+    // Whatever above was marked whole no longer is: this one reads as unchanged now.
+    for (const Transform* t = this; t; t = t->Parent()) t->subtreeMarked = false;
+  }
+  hasChanged = changed;
 }
 
 void Transform::UpdateWorld() const {
   if (!worldDirty) return;
-  Matrix4 local = glm::translate(Matrix4(1.0f), localPosition) * glm::mat4_cast(localRotation);
-  local = glm::scale(local, localScale);
+  if (localDirty) {
+    localMatrix = glm::translate(Matrix4(1.0f), localPosition) * glm::mat4_cast(localRotation);
+    localMatrix = glm::scale(localMatrix, localScale);
+    localDirty = false;
+  }
   if (const Transform* parent = Parent()) {
     parent->UpdateWorld();
-    worldMatrix = parent->worldMatrix * local;
+    worldMatrix = parent->worldMatrix * localMatrix;
     worldRotation = parent->worldRotation * localRotation;
   } else {
-    worldMatrix = local;
+    worldMatrix = localMatrix;
     worldRotation = localRotation;
   }
   worldDirty = false;
+  subtreeMarked = false;
 }
 
 void Transform::SetLocalPosition(const Vector3& position) {
   localPosition = position;
-  MarkWorldDirty();
+  MarkLocalDirty();
 }
 
 void Transform::SetLocalRotation(const Quaternion& rotation) {
   localRotation = Rotation::Normalize(rotation);
-  MarkWorldDirty();
+  MarkLocalDirty();
 }
 
 void Transform::SetLocalScale(const Vector3& scale) {
   localScale = scale;
-  MarkWorldDirty();
+  MarkLocalDirty();
 }
 
 Vector3 Transform::LocalEulerAngles() const { return Rotation::EulerAngles(localRotation); }
@@ -165,7 +184,7 @@ void Transform::SetPosition(const Vector3& position) {
   } else {
     localPosition = position;
   }
-  MarkWorldDirty();
+  MarkLocalDirty();
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
@@ -174,7 +193,7 @@ void Transform::SetRotation(const Quaternion& rotation) {
   } else {
     localRotation = Rotation::Normalize(rotation);
   }
-  MarkWorldDirty();
+  MarkLocalDirty();
 }
 
 void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(Rotation::Euler(degrees)); }

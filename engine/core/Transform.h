@@ -85,12 +85,13 @@ class Transform {
   // Set whenever this transform's world pose changes (also through a parent); cleared by whoever consumes it,
   // such as the physics layer pushing kinematic moves.
   bool HasChanged() const { return hasChanged; }
-  void SetHasChanged(bool changed) { hasChanged = changed; }
+  void SetHasChanged(bool changed);
 
  private:
   friend class SceneObject;
   friend class Scene;
   void MarkWorldDirty();
+  void MarkLocalDirty();
   void UpdateWorld() const;
 
   SceneObject* owner;
@@ -99,6 +100,12 @@ class Transform {
   Vector3 localScale{1.0f};
 
   mutable bool worldDirty = true;
+  // The local matrix is kept while only something above moves.
+  mutable bool localDirty = true;
+  // This transform and every one below it are dirty and changed: marking it again has nothing to do. Cleared
+  // when it is brought up to date, and on it and everything above when one below it is told it has not changed.
+  mutable bool subtreeMarked = false;
+  mutable Matrix4 localMatrix{1.0f};
   mutable Matrix4 worldMatrix{1.0f};
   mutable Quaternion worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
   bool hasChanged = true;

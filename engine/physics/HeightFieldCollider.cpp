@@ -1,6 +1,5 @@
 #include "engine/physics/HeightFieldCollider.h"
 
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -9,10 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/HeightFieldShape.h"
 
 namespace engine {
 namespace {
-constexpr int Y_UP = 1;
 // Samples per accelerator chunk: ray casts skip whole chunks whose height range they miss.
 constexpr int ACCELERATOR_CHUNK = 16;
 
@@ -70,9 +69,7 @@ std::unique_ptr<btCollisionShape> HeightFieldCollider::CreateShape(const Vector3
   const auto [low, high] = std::minmax_element(shapeSamples.begin(), shapeSamples.end());
   sampleMin = *low;
   sampleMax = *high;
-  // The float constructor: the legacy one reads PHY_FLOAT as btScalar, which is wrong in a double build.
-  auto field = std::make_unique<btHeightfieldTerrainShape>(resolution, resolution, shapeSamples.data(), sampleMin,
-                                                           sampleMax, Y_UP, false);
+  auto field = std::make_unique<HeightFieldShape>(resolution, resolution, shapeSamples.data(), sampleMin, sampleMax);
   const float cells = static_cast<float>(resolution - 1);
   const Vector3 scaled = glm::abs(size * scale);
   field->setLocalScaling(btVector3(scaled.x / cells, scaled.y, scaled.z / cells));

@@ -48,6 +48,11 @@ void Device::SetKeepScreenAwake(bool awake) {
 
 bool Device::KeepScreenAwake() { return keepScreenAwake; }
 
+float Device::ScreenDpi() {
+  const float dpi = backend ? backend->ScreenDpi() : 0.0f;
+  return dpi > 0.0f ? dpi : DEFAULT_SCREEN_DPI;
+}
+
 DeviceBackend* Device::SetBackend(DeviceBackend* newBackend) {
   DeviceBackend* previous = backend;
   backend = newBackend;

@@ -21,6 +21,11 @@ class Device {
   static bool OpenUrl(std::string_view url);
   static void SetKeepScreenAwake(bool awake);
   static bool KeepScreenAwake();
+  // Drawable pixels per inch of the screen, for sizes meant in millimetres (how far a finger may wander in a
+  // tap). Without a backend, or where the system does not know, the reference density of desktop and web
+  // pixels.
+  static float ScreenDpi();
+  static constexpr float DEFAULT_SCREEN_DPI = 96.0f;
 
   // True for the URLs OpenUrl accepts.
   static bool IsAcceptableUrl(std::string_view url);

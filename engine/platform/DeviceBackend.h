@@ -12,6 +12,8 @@ class DeviceBackend {
   // An https URL; true when the system took it.
   virtual bool OpenUrl(const std::string& url) = 0;
   virtual void SetKeepScreenAwake(bool awake) = 0;
+  // Drawable pixels per inch of the display the game shows on; 0 when unknown.
+  virtual float ScreenDpi() { return 0.0f; }
 };
 
 }  // namespace engine

@@ -49,6 +49,7 @@ class PlatformSystem : public EngineSystem, public DeviceBackend {
   void Vibrate(float seconds, float strength) override;
   bool OpenUrl(const std::string& url) override;
   void SetKeepScreenAwake(bool awake) override;
+  float ScreenDpi() override { return window->PixelsPerInch(); }
 
  private:
   void Handle(const SDL_Event& event);

@@ -38,11 +38,17 @@ void SdlLibrary::Release(uint32_t subsystems) {
   if (--holders == 0) SDL_Quit();
 }
 
-void SdlLibrary::ChooseVideoDriver(bool hiddenWindow) {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return;
+bool SdlLibrary::ChooseVideoDriver(bool hiddenWindow, std::string& error) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   const char* requested = std::getenv("SDL_VIDEODRIVER");
-  if (requested && *requested) return;
-  if (hiddenWindow && !HasDisplay()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (requested && *requested) return true;
+  if (HasDisplay()) return true;
+  if (!hiddenWindow) {
+    error = "there is no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  return true;
 }
 
 }  // namespace engine

@@ -13,7 +13,9 @@ class SdlLibrary {
   static void Release(uint32_t subsystems);
   // Picks the video driver before video starts: the one the environment asks for, else the desktop's, else
   // (for hidden windows on a machine without a display) SDL's offscreen driver, which renders through EGL.
-  static void ChooseVideoDriver(bool hiddenWindow);
+  // False, with the reason in error, for a visible window on a machine without a display and no driver asked
+  // for: SDL would fall back to its offscreen driver and run a game nobody can see.
+  static bool ChooseVideoDriver(bool hiddenWindow, std::string& error);
 };
 
 }  // namespace engine

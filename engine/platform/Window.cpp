@@ -56,7 +56,7 @@ void KeepGlDriversLoaded() {
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string& error) {
-  SdlLibrary::ChooseVideoDriver(settings.hidden);
+  if (!SdlLibrary::ChooseVideoDriver(settings.hidden, error)) return nullptr;
   if (!SdlLibrary::Acquire(SDL_INIT_VIDEO, error)) {
     error = "cannot start SDL video: " + error;
     return nullptr;
@@ -138,6 +138,23 @@ ScreenInsets Window::SafeAreaInsets() const {
 #else
   return {};
 #endif
+}
+
+float Window::PixelsPerInch() const {
+  constexpr float REFERENCE_DPI = 96.0f;
+  // Outside this range a reported figure is a placeholder (virtual displays report anything).
+  constexpr float MIN_PLAUSIBLE_DPI = 50.0f;
+  constexpr float MAX_PLAUSIBLE_DPI = 1000.0f;
+  float reported = 0.0f;
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display >= 0 && SDL_GetDisplayDPI(display, &reported, nullptr, nullptr) == 0 && reported >= MIN_PLAUSIBLE_DPI &&
+      reported <= MAX_PLAUSIBLE_DPI)
+    return reported;
+  const PixelSize drawable = DrawableSize();
+  const PixelSize points = WindowSize();
+  const float pixelsPerPoint =
+      drawable.width > 0 && points.width > 0 ? static_cast<float>(drawable.width) / static_cast<float>(points.width) : 1.0f;
+  return REFERENCE_DPI * pixelsPerPoint;
 }
 
 bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }

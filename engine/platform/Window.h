@@ -50,6 +50,9 @@ class Window {
   PixelSize WindowSize() const;
   // None on desktops; in a phone's browser, the page's safe area.
   ScreenInsets SafeAreaInsets() const;
+  // Drawable pixels per inch: the display's own figure where the system reports a plausible one, else 96 per
+  // window point (the desktop's and the browser's reference pixel).
+  float PixelsPerInch() const;
   bool IsFullscreen() const;
   void SetFullscreen(bool fullscreen);
   void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }

@@ -34,6 +34,26 @@ AssetRegistry* AssetRegistry::Current() {
   return live.empty() ? nullptr : live.back();
 }
 
+// Links to files are read; links to folders are not followed (one pointing back up the tree would loop), and a
+// link that leads nowhere or round in a circle cannot be read: each of those is skipped with a warning naming
+// it, so that a folder that seems to vanish from the content is explained.
+bool AssetRegistry::FollowLink(const std::filesystem::path& link) {
+  std::error_code error;
+  const std::filesystem::file_status target = std::filesystem::status(link, error);
+  const std::string name = ContentFile::DisplayName(link);
+  if (error) {
+    Log::Warning(fmt::format("{}: a link that cannot be followed ({}); skipped", name, error.message()));
+    return false;
+  }
+  if (std::filesystem::is_directory(target)) {
+    Log::Warning(fmt::format("{}: a link to a folder; content folders are read without following such links, "
+                             "so it is skipped",
+                             name));
+    return false;
+  }
+  return true;
+}
+
 LoadResult AssetRegistry::LoadDirectory(const std::filesystem::path& directory) {
   std::error_code error;
   if (!std::filesystem::is_directory(directory, error)) {
@@ -46,6 +66,7 @@ LoadResult AssetRegistry::LoadDirectory(const std::filesystem::path& directory) 
   std::vector<std::string> unreadable;
   for (auto it = std::filesystem::recursive_directory_iterator(directory, error);
        !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (it->is_symlink(error) && !FollowLink(it->path())) continue;
     if (!it->is_regular_file(error) || it->path().extension() != ".json") continue;
     ContentFile file;
     file.path = it->path().lexically_relative(directory).generic_string();

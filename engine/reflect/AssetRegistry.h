@@ -27,6 +27,7 @@ class AssetRegistry {
   static AssetRegistry* Current();
 
   // Every *.json file below directory (other files are left for their own loaders). Replaces what was loaded.
+  // Links to files are read; links to folders and broken or looping links are skipped with a warning.
   LoadResult LoadDirectory(const std::filesystem::path& directory);
   LoadResult LoadFiles(std::vector<ContentFile> files);
   void Clear();
@@ -61,6 +62,7 @@ class AssetRegistry {
 
  private:
   static void ReportMissing(std::string_view path, const Asset* found);
+  static bool FollowLink(const std::filesystem::path& link);
   std::unique_ptr<ContentStore> store;
 };
 

@@ -301,7 +301,7 @@ SceneObject& ObjectBuilder::Descend(SceneObject& from, const std::string& fromPa
     }
     if (!next) readContext.Fail(fmt::format("no object \"{}\" ({} has no child named \"{}\")", wholePath, atPath, name));
     at = next;
-    atPath += "/" + std::string(name);
+    atPath.append("/").append(name);
   }
   return *at;
 }
@@ -320,7 +320,7 @@ SceneObject& ObjectBuilder::FindObject(std::string_view path, ReadContext& readC
   }
   if (!root) readContext.Fail(fmt::format("no object \"{}\" (no root is named \"{}\")", path, rootName));
   const std::string_view below = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-  return Descend(*root, "/" + std::string(rootName), below, path, readContext);
+  return Descend(*root, std::string("/").append(rootName), below, path, readContext);
 }
 
 Asset& ObjectBuilder::FindAsset(std::string_view path, ReadContext& readContext) {

@@ -6,7 +6,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/render/RenderTarget.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -28,6 +27,10 @@ bool Camera::IsActiveAndEnabled() const { return enabled && IsAttached() && GetS
 
 int Camera::PixelWidth() const { return targetTexture ? targetTexture->Width() : Screen::Width(); }
 int Camera::PixelHeight() const { return targetTexture ? targetTexture->Height() : Screen::Height(); }
+
+bool Camera::DrawsLayer(int layer) const {
+  return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(cullingMask) >> layer) & 1u) != 0;
+}
 
 float Camera::Aspect() const { return static_cast<float>(PixelWidth()) / static_cast<float>(std::max(1, PixelHeight())); }
 
@@ -85,6 +88,9 @@ void Camera::Reflect(TypeBuilder<Camera>& type) {
       .Field("backgroundColor", &Camera::backgroundColor, Color(0.05f, 0.07f, 0.15f, 1.0f))
       .Field("depth", &Camera::depth, 0.0f)
       .Field("cullingMask", &Camera::cullingMask, -1)
+      .Field("targetTexture", &Camera::targetTexture)
+      .Field("renderPostProcessing", &Camera::renderPostProcessing, false)
+      .Field("antialiasing", &Camera::antialiasing, AntialiasingMode::None)
       .Field("enabled", &Camera::enabled, true);
 }
 

@@ -5,10 +5,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
+#include "engine/core/Ref.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 
-class RenderTarget;
 template <class T>
 class TypeBuilder;
 
@@ -19,6 +20,12 @@ enum class CameraClearFlags {
   Nothing,
 };
 
+// Smoothing of edges a camera applies to its own picture, after the scene and before the interface.
+enum class AntialiasingMode {
+  None,
+  FXAA,  // fast approximate anti-aliasing: one full-screen pass that blends along the edges it finds
+};
+
 // A ray from the camera into the world: origin on the near plane, unit direction.
 struct CameraRay {
   Vector3 origin{0.0f};
@@ -27,6 +34,8 @@ struct CameraRay {
 
 // A perspective view from its object: it looks along the object's +z with +x to the right of the screen and
 // +y up. Cameras draw in order of depth (lowest first) each frame; the one tagged "MainCamera" is Main().
+// A camera with a target texture draws into it instead of the screen, with its own clear, culling mask and
+// post-processing.
 class Camera : public Component {
  public:
   static constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
@@ -44,14 +53,28 @@ class Camera : public Component {
   float depth = 0.0f;
   // Bit n draws objects on layer n (−1: every layer).
   int cullingMask = -1;
-  // Draws into this target instead of the screen when set.
-  std::shared_ptr<RenderTarget> targetTexture;
+  // Draws into this picture instead of the screen when set. A texture camera clears to backgroundColor
+  // with its alpha (0 leaves what it did not draw transparent).
+  Ref<RenderTexture> targetTexture;
+  // Post-processing of this camera's picture: antialiasing runs only when both are on.
+  bool renderPostProcessing = false;
+  AntialiasingMode antialiasing = AntialiasingMode::None;
+
+  // Asks for one drawing of this camera at the renderer's next pass (later in this frame when asked before
+  // the render step, else the next frame's), even while it is disabled or its object inactive: a picture
+  // redrawn only when what it shows changed.
+  void Render() { renderRequested = true; }
+  bool RenderRequested() const { return renderRequested; }
+  // Whether FXAA runs on this camera's picture.
+  bool UsesFxaa() const { return renderPostProcessing && antialiasing == AntialiasingMode::FXAA; }
 
   bool Enabled() const { return enabled; }
   void SetEnabled(bool value) { enabled = value; }
   // Enabled, and its object active in the hierarchy.
   bool IsActiveAndEnabled() const;
 
+  // Whether its culling mask takes objects on that layer.
+  bool DrawsLayer(int layer) const;
   // Width over height of what it draws into.
   float Aspect() const;
   Matrix4 ViewMatrix() const;
@@ -77,7 +100,9 @@ class Camera : public Component {
   static const std::vector<Camera*>& AllCameras();
 
  private:
+  friend class RenderSystem;
   bool enabled = true;
+  bool renderRequested = false;
 };
 
 }  // namespace engine

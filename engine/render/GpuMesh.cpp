@@ -15,12 +15,20 @@ uint8_t ToByte(float value) { return static_cast<uint8_t>(std::lround(std::clamp
 GpuMesh::GpuMesh(const MeshArrays& arrays) {
   const size_t count = arrays.positions.size();
   vertexCount = static_cast<int>(count);
-  // Out-of-range indices would read past the vertex buffer on some drivers: they are dropped with their triangle.
+  // Out-of-range indices would read past the vertex buffer on some drivers: they are dropped with their triangle,
+  // and sub-meshes shrink to the triangles they keep (a sub-mesh past the indices keeps none).
   std::vector<uint32_t> indices;
   indices.reserve(arrays.indices.size());
-  for (size_t i = 0; i + 2 < arrays.indices.size(); i += 3) {
-    const uint32_t a = arrays.indices[i], b = arrays.indices[i + 1], c = arrays.indices[i + 2];
-    if (a < count && b < count && c < count) indices.insert(indices.end(), {a, b, c});
+  const std::vector<SubMesh> whole = {{0, static_cast<uint32_t>(arrays.indices.size())}};
+  for (const SubMesh& subMesh : arrays.subMeshes.empty() ? whole : arrays.subMeshes) {
+    const auto start = static_cast<uint32_t>(indices.size());
+    const size_t first = std::min<size_t>(subMesh.indexStart, arrays.indices.size());
+    const size_t end = std::min<size_t>(first + subMesh.indexCount, arrays.indices.size());
+    for (size_t i = first; i + 2 < end; i += 3) {
+      const uint32_t a = arrays.indices[i], b = arrays.indices[i + 1], c = arrays.indices[i + 2];
+      if (a < count && b < count && c < count) indices.insert(indices.end(), {a, b, c});
+    }
+    ranges.push_back({start, static_cast<uint32_t>(indices.size()) - start});
   }
   indexCount = static_cast<int>(indices.size());
 
@@ -80,9 +88,17 @@ void GpuMesh::BindWithInstances(unsigned instanceBuffer, size_t byteOffset) cons
                           reinterpret_cast<void*>(byteOffset + column * 4 * sizeof(float)));
 }
 
-void GpuMesh::DrawInstanced(int instanceCount) const {
-  if (indexCount == 0 || instanceCount <= 0) return;
-  glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, instanceCount);
+int GpuMesh::IndexCount(int subMesh) const {
+  if (subMesh < 0) return indexCount;
+  return subMesh < SubMeshCount() ? static_cast<int>(ranges[static_cast<size_t>(subMesh)].indexCount) : 0;
+}
+
+void GpuMesh::DrawInstanced(int instanceCount, int subMesh) const {
+  const int count = IndexCount(subMesh);
+  if (count == 0 || instanceCount <= 0) return;
+  const size_t start = subMesh < 0 ? 0 : ranges[static_cast<size_t>(subMesh)].indexStart;
+  glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(start * sizeof(uint32_t)),
+                          instanceCount);
 }
 
 }  // namespace engine

@@ -4,17 +4,19 @@
 #include <vector>
 
 #include "engine/core/MathTypes.h"
+#include "engine/render/MeshData.h"
 
 namespace engine {
 
 // The vertex arrays of a mesh as they are handed to the GPU. Normals, colours and uvs may be empty (up,
-// white, zero); otherwise each has one entry per position.
+// white, zero); otherwise each has one entry per position. No sub-meshes: one of every index.
 struct MeshArrays {
   const std::vector<Vector3>& positions;
   const std::vector<Vector3>& normals;
   const std::vector<Color>& colors;
   const std::vector<Vector2>& uvs;
   const std::vector<uint32_t>& indices;
+  const std::vector<SubMesh>& subMeshes;
 };
 
 // A mesh uploaded to the GPU: interleaved vertices, 32-bit indices and a vertex array whose per-instance model
@@ -31,11 +33,14 @@ class GpuMesh {
   GpuMesh& operator=(const GpuMesh&) = delete;
 
   int IndexCount() const { return indexCount; }
+  int SubMeshCount() const { return static_cast<int>(ranges.size()); }
+  // Indices of one sub-mesh, or of all with −1.
+  int IndexCount(int subMesh) const;
   int VertexCount() const { return vertexCount; }
   // Binds the vertex array with its model matrices read from instanceBuffer starting at byteOffset.
   void BindWithInstances(unsigned instanceBuffer, size_t byteOffset) const;
-  // Draws instanceCount copies (the vertex array must be bound).
-  void DrawInstanced(int instanceCount) const;
+  // Draws instanceCount copies of a sub-mesh, or of the whole mesh with −1 (the vertex array must be bound).
+  void DrawInstanced(int instanceCount, int subMesh = -1) const;
   // Size in bytes on the GPU, for statistics.
   size_t GpuBytes() const { return static_cast<size_t>(vertexCount) * VERTEX_BYTES + static_cast<size_t>(indexCount) * 4; }
 
@@ -45,6 +50,7 @@ class GpuMesh {
   unsigned indexBuffer = 0;
   int vertexCount = 0;
   int indexCount = 0;
+  std::vector<SubMesh> ranges;  // in the uploaded index buffer
 };
 
 }  // namespace engine

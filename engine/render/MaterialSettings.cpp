@@ -16,7 +16,9 @@ void MaterialSettings::Reflect(TypeBuilder<MaterialSettings>& type) {
       .Field("flatShading", &MaterialSettings::flatShading, false)
       .Field("transparent", &MaterialSettings::transparent, false)
       .Field("doubleSided", &MaterialSettings::doubleSided, false)
-      .Field("fog", &MaterialSettings::fog, true);
+      .Field("fog", &MaterialSettings::fog, true)
+      .Field("floats", &MaterialSettings::floats)
+      .Field("colors", &MaterialSettings::colors);
 }
 
 std::shared_ptr<Material> MaterialSettings::Shared() const {
@@ -39,6 +41,8 @@ std::shared_ptr<Material> MaterialSettings::Shared() const {
   material->transparent = transparent;
   material->doubleSided = doubleSided;
   material->fog = fog;
+  for (const auto& [property, value] : floats) material->SetFloat(property, value);
+  for (const auto& [property, value] : colors) material->SetColor(property, value);
   shared.emplace_back(*this, material);
   return material;
 }

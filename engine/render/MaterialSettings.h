@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 
@@ -10,8 +11,9 @@ class Material;
 template <class T>
 class TypeBuilder;
 
-// A material as content describes it on a renderer. Renderers with equal settings share one Material, so a
-// prefab placed many times draws in one instanced call.
+// A material as content describes it, on a renderer or in a material asset. Renderers with equal settings
+// share one Material, so a prefab placed many times draws in one instanced call. floats and colors set the
+// named inputs of custom shaders ("uEdgeWidth": 0.4).
 struct MaterialSettings {
   std::string shader = "lit";
   Color color{1.0f};
@@ -21,6 +23,8 @@ struct MaterialSettings {
   bool transparent = false;
   bool doubleSided = false;
   bool fog = true;
+  std::map<std::string, float> floats;
+  std::map<std::string, Color> colors;
 
   bool operator==(const MaterialSettings&) const = default;
   static void Reflect(TypeBuilder<MaterialSettings>& type);

@@ -15,6 +15,7 @@ Mesh::Mesh(const MeshData& data, std::string name) : Mesh(std::move(name)) {
   normals = data.normals;
   colors = data.colors;
   indices = data.indices;
+  subMeshes = data.subMeshes;
 }
 
 void Mesh::SetPositions(std::vector<Vector3> values) {
@@ -39,6 +40,10 @@ void Mesh::SetIndices(std::vector<uint32_t> values) {
   indices = std::move(values);
   Touch();
 }
+void Mesh::SetSubMeshes(std::vector<SubMesh> values) {
+  subMeshes = std::move(values);
+  Touch();
+}
 
 void Mesh::Clear() {
   positions.clear();
@@ -46,6 +51,7 @@ void Mesh::Clear() {
   colors.clear();
   uvs.clear();
   indices.clear();
+  subMeshes.clear();
   bounds = BoundingBox();
   Touch();
 }

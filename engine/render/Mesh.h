@@ -10,7 +10,7 @@
 namespace engine {
 
 // A triangle mesh as the renderer draws it: positions with optional normals, colours and uvs, 32-bit triangle
-// indices and local bounds. Shared between renderers through std::shared_ptr; the render system uploads it on
+// indices, sub-meshes (runs of the indices, one per material of its renderer) and local bounds. Shared between renderers through std::shared_ptr; the render system uploads it on
 // first use and again after any change (each change bumps Version), and drops the upload when the last
 // renderer lets go. Headless runs never upload anything.
 class Mesh {
@@ -32,6 +32,8 @@ class Mesh {
   void SetColors(std::vector<Color> values);
   void SetUvs(std::vector<Vector2> values);
   void SetIndices(std::vector<uint32_t> values);
+  // Empty (the default): one sub-mesh of every index. Triangles outside every sub-mesh are not drawn.
+  void SetSubMeshes(std::vector<SubMesh> values);
   void Clear();
 
   const std::vector<Vector3>& Positions() const { return positions; }
@@ -39,6 +41,8 @@ class Mesh {
   const std::vector<Color>& Colors() const { return colors; }
   const std::vector<Vector2>& Uvs() const { return uvs; }
   const std::vector<uint32_t>& Indices() const { return indices; }
+  const std::vector<SubMesh>& SubMeshes() const { return subMeshes; }
+  int SubMeshCount() const { return subMeshes.empty() ? 1 : static_cast<int>(subMeshes.size()); }
   int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
   const BoundingBox& Bounds() const { return bounds; }
 
@@ -56,6 +60,7 @@ class Mesh {
   std::vector<Color> colors;
   std::vector<Vector2> uvs;
   std::vector<uint32_t> indices;
+  std::vector<SubMesh> subMeshes;
   BoundingBox bounds;
 };
 

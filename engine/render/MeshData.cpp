@@ -20,6 +20,14 @@ void MeshData::Append(const MeshData& other) {
   colors.insert(colors.end(), other.colors.begin(), other.colors.end());
   indices.reserve(indices.size() + other.indices.size());
   for (const uint32_t index : other.indices) indices.push_back(index + offset);
+  if (!subMeshes.empty()) subMeshes.back().indexCount += static_cast<uint32_t>(other.indices.size());
+}
+
+void MeshData::AppendSubMesh(const MeshData& other) {
+  if (subMeshes.empty()) subMeshes.push_back({0, static_cast<uint32_t>(indices.size())});
+  const auto start = static_cast<uint32_t>(indices.size());
+  subMeshes.push_back({start, 0});
+  Append(other);
 }
 
 void MeshData::RecomputeBounds() {

@@ -1,5 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/SceneObject.h"
@@ -32,7 +33,13 @@ MeshRenderer::MeshRenderer() {
 
 MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) : MeshRenderer() {
   this->mesh = std::move(mesh);
-  this->material = std::move(material);
+  if (material) SetSharedMaterials({std::move(material)});
+}
+
+MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> mesh, std::vector<std::shared_ptr<Material>> materials)
+    : MeshRenderer() {
+  this->mesh = std::move(mesh);
+  SetSharedMaterials(std::move(materials));
 }
 
 MeshRenderer::~MeshRenderer() {
@@ -44,12 +51,31 @@ MeshRenderer::~MeshRenderer() {
   renderers.pop_back();
 }
 
-Material& MeshRenderer::OwnMaterial() {
-  if (!ownsMaterial) {
-    material = material ? material->Clone() : std::make_shared<Material>();
-    ownsMaterial = true;
+void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> values) {
+  materials = std::move(values);
+  ownsMaterial.assign(materials.size(), false);
+  MaterialsChanged();
+}
+
+void MeshRenderer::SetSharedMaterial(size_t slot, std::shared_ptr<Material> value) {
+  if (slot >= materials.size()) {
+    const std::shared_ptr<Material> last = materials.empty() ? nullptr : materials.back();
+    materials.resize(slot + 1, last);
+    ownsMaterial.resize(slot + 1, false);
   }
-  return *material;
+  materials[slot] = std::move(value);
+  ownsMaterial[slot] = false;
+  MaterialsChanged();
+}
+
+Material& MeshRenderer::OwnMaterial(size_t slot) {
+  if (slot >= materials.size()) SetSharedMaterial(slot, materials.empty() ? nullptr : materials.back());
+  if (!ownsMaterial[slot]) {
+    materials[slot] = materials[slot] ? materials[slot]->Clone() : std::make_shared<Material>();
+    ownsMaterial[slot] = true;
+    MaterialsChanged();
+  }
+  return *materials[slot];
 }
 
 bool MeshRenderer::IsActiveAndEnabled() const { return enabled && IsAttached() && GetSceneObject().ActiveInHierarchy(); }
@@ -65,13 +91,22 @@ bool MeshRenderer::ResolveContent() {
     if (!recipe) return false;
     mesh = SharedMesh(*recipe);
   }
-  if (!material) material = materialSettings.Shared();
+  if (materials.empty()) {
+    if (materialSlotSettings.empty()) {
+      SetSharedMaterials({materialSettings.Shared()});
+    } else {
+      std::vector<std::shared_ptr<Material>> resolved;
+      for (const MaterialSettings& settings : materialSlotSettings) resolved.push_back(settings.Shared());
+      SetSharedMaterials(std::move(resolved));
+    }
+  }
   return true;
 }
 
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& type) {
   type.Field("model", &MeshRenderer::model)
       .Field("material", &MeshRenderer::materialSettings)
+      .Field("materials", &MeshRenderer::materialSlotSettings)
       .Field("castShadows", &MeshRenderer::castShadows, true)
       .Field("receiveShadows", &MeshRenderer::receiveShadows, true)
       .Field("enabled", &MeshRenderer::enabled, true);

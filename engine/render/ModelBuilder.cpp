@@ -226,6 +226,7 @@ std::optional<ModelBuilder::Problem> CheckParameters(const ModelPart& part) {
   };
   first(CheckVector("position", part.position, false));
   first(CheckVector("scale", part.scale, false));
+  first(CheckCount("materialSlot", part.materialSlot, 0, ModelBuilder::MAX_MATERIAL_SLOTS - 1));
   for (int i = 0; i < 3 && !problem; ++i)
     if (std::fabs(part.scale[i]) < 1e-6f) problem = ModelBuilder::Problem{"scale", "every component must be non-zero"};
   switch (part.shape) {
@@ -382,7 +383,8 @@ std::optional<ModelBuilder::Problem> ModelBuilder::AddPart(const ModelPart& part
 }
 
 MeshData ModelBuilder::Build(const std::vector<ModelPart>& parts, std::optional<Problem>& problem) {
-  MeshData mesh;
+  // One mesh per material slot, joined in slot order at the end.
+  std::vector<MeshData> slots(1);
   size_t triangles = 0;
   for (size_t i = 0; i < parts.size(); ++i) {
     // Parameters first, so the estimate below counts only shapes that are in range.
@@ -392,7 +394,9 @@ MeshData ModelBuilder::Build(const std::vector<ModelPart>& parts, std::optional<
     } else if (triangles > MAX_TRIANGLES) {
       found = Problem{"", fmt::format("the model would have more than {} triangles", MAX_TRIANGLES)};
     } else {
-      found = AddPart(parts[i], mesh);
+      const auto slot = static_cast<size_t>(parts[i].materialSlot);
+      if (slots.size() <= slot) slots.resize(slot + 1);
+      found = AddPart(parts[i], slots[slot]);
     }
     if (found) {
       found->field = found->field.empty() ? fmt::format("parts[{}]", i) : fmt::format("parts[{}].{}", i, found->field);
@@ -400,6 +404,8 @@ MeshData ModelBuilder::Build(const std::vector<ModelPart>& parts, std::optional<
       return {};
     }
   }
+  MeshData mesh = std::move(slots.front());
+  for (size_t slot = 1; slot < slots.size(); ++slot) mesh.AppendSubMesh(slots[slot]);
   return mesh;
 }
 

@@ -10,6 +10,7 @@ void ModelPart::Reflect(TypeBuilder<ModelPart>& type) {
       .Field("rotation", &ModelPart::rotation, Quaternion(1.0f, 0.0f, 0.0f, 0.0f))
       .Field("scale", &ModelPart::scale, Vector3(1.0f))
       .Field("color", &ModelPart::color, Color(1.0f))
+      .Field("materialSlot", &ModelPart::materialSlot, 0)
       .Field("size", &ModelPart::size, Vector3(1.0f))
       .Field("radius", &ModelPart::radius, 0.5f)
       .Field("height", &ModelPart::height, 1.0f)

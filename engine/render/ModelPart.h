@@ -14,13 +14,15 @@ namespace engine {
 enum class ModelShape { Box, Wedge, Cylinder, Cone, Sphere, Capsule, Extrude, Lathe };
 
 // One primitive of a model recipe with its placement and flat colour. Parameters a shape does not use are
-// ignored.
+// ignored. Parts of one materialSlot form one sub-mesh, drawn in its renderer's material of that number
+// (colours are vertex colours: a material that uses them shows each part's own).
 struct ModelPart {
   ModelShape shape = ModelShape::Box;
   Vector3 position{0.0f};
   Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
   Vector3 scale{1.0f};
   Color color{1.0f};
+  int materialSlot = 0;
   Vector3 size{1.0f};
   float radius = 0.5f;
   float height = 1.0f;

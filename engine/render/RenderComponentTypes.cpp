@@ -5,6 +5,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneEnvironment.h"
 
 namespace engine {
 
@@ -13,7 +14,10 @@ void RegisterRenderComponentTypes() {
                                                                     {"solidColor", CameraClearFlags::SolidColor},
                                                                     {"depthOnly", CameraClearFlags::DepthOnly},
                                                                     {"nothing", CameraClearFlags::Nothing}});
-  TypeRegistry::RegisterEnum<LightType>("LightType", {{"directional", LightType::Directional}});
+  TypeRegistry::RegisterEnum<AntialiasingMode>("AntialiasingMode",
+                                               {{"none", AntialiasingMode::None}, {"fxaa", AntialiasingMode::FXAA}});
+  TypeRegistry::RegisterEnum<LightType>(
+      "LightType", {{"directional", LightType::Directional}, {"point", LightType::Point}, {"spot", LightType::Spot}});
   TypeRegistry::RegisterEnum<LightShadows>("LightShadows", {{"none", LightShadows::None},
                                                             {"hard", LightShadows::Hard},
                                                             {"soft", LightShadows::Soft}});
@@ -21,6 +25,7 @@ void RegisterRenderComponentTypes() {
   TypeRegistry::Register<Light>("Light");
   TypeRegistry::Register<MeshRenderer>("MeshRenderer");
   TypeRegistry::Register<LineRenderer>("LineRenderer");
+  TypeRegistry::Register<SceneEnvironment>("SceneEnvironment");
 }
 
 }  // namespace engine

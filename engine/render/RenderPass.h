@@ -33,6 +33,10 @@ class RenderPass {
   virtual ~RenderPass() = default;
   virtual RenderPassEvent Event() const = 0;
   virtual void Execute(const RenderContext& context) = 0;
+  // Whether a per-camera pass samples the target's colour or depth textures. Only passes that do keep the
+  // frame off the multisampled target (whose samples cannot be read as textures); one that only draws into
+  // the target, depth-tested, leaves anti-aliasing on.
+  virtual bool ReadsTarget() const { return true; }
 };
 
 }  // namespace engine

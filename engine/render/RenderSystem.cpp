@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
@@ -19,8 +20,11 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderPipelineAsset.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenFade.h"
 #include "engine/render/Texture.h"
@@ -28,17 +32,17 @@
 namespace engine {
 namespace {
 
-constexpr const char* BUILTIN_SHADERS[] = {"lit", "unlit", "shadow", "sky", "line", "overlay"};
+constexpr const char* BUILTIN_SHADERS[] = {"lit", "unlit", "shadow", "sky", "line", "overlay", "fxaa", "sketch"};
+// Shaders that take additional lights do so in a variant with this define, drawn only for objects that have
+// some: the rest keep a program without the lights' uniforms, which costs nothing extra per draw.
+constexpr const char* ADDITIONAL_LIGHTS_DEFINE = "ADDITIONAL_LIGHTS";
+constexpr const char* BUILTIN_LIT_SHADERS[] = {"lit", "sketch"};
 // Floats per line vertex: position, colour.
 constexpr size_t LINE_FLOATS = 7;
 // Casters this far behind the shadowed area (towards the light) still throw their shadow into it.
 constexpr float SHADOW_CASTER_REACH = 150.0f;
 // Meshes nobody holds any more are released every so many frames.
 constexpr uint64_t EVICT_INTERVAL = 120;
-
-bool LayerVisible(int mask, int layer) {
-  return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(mask) >> layer) & 1u) != 0;
-}
 
 Vector3 Rgb(const Color& color) { return Vector3(color); }
 
@@ -47,7 +51,9 @@ bool Mirrored(const Matrix4& model) { return glm::determinant(glm::mat3(model)) 
 
 }  // namespace
 
-RenderSystem::RenderSystem(std::filesystem::path shaderDirectory) : shaders(std::move(shaderDirectory)) {
+RenderSystem::RenderSystem(std::filesystem::path shaderDirectory)
+    : shaders(std::move(shaderDirectory), ShaderSource::NativeDialect(),
+              {fmt::format("MAX_ADDITIONAL_LIGHTS {}", AdditionalLights::MAX_PER_OBJECT)}) {
   whiteTexture = std::make_unique<Texture>(1, 1, std::vector<uint8_t>{255, 255, 255, 255}, TextureFilter::Point);
   defaultMaterial = std::make_shared<Material>("lit");
   glGenBuffers(1, &instanceBuffer);
@@ -78,6 +84,7 @@ RenderSystem::~RenderSystem() {
 bool RenderSystem::LoadBuiltinShaders() {
   bool ok = true;
   for (const char* name : BUILTIN_SHADERS) ok = shaders.Get(name) != nullptr && ok;
+  for (const char* name : BUILTIN_LIT_SHADERS) ok = shaders.Get(name, {ADDITIONAL_LIGHTS_DEFINE}) != nullptr && ok;
   return ok;
 }
 
@@ -127,25 +134,28 @@ void RenderSystem::Render() {
   }
   EnsureFrameTarget();
   frameShaders.clear();
+  ReadQuality();
 
   std::vector<Camera*> cameras;
   for (Camera* camera : Camera::AllCameras())
-    if (camera->IsActiveAndEnabled()) cameras.push_back(camera);
+    if (camera->IsActiveAndEnabled() || (camera->RenderRequested() && camera->IsAttached())) cameras.push_back(camera);
   std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
-  const bool perCameraPasses = std::any_of(passes.begin(), passes.end(), [](const auto& pass) {
-    return pass->Event() != RenderPassEvent::AfterCameras;
+  perCameraPasses = std::any_of(passes.begin(), passes.end(), [](const auto& pass) {
+    return pass->Event() != RenderPassEvent::AfterCameras && pass->ReadsTarget();
   });
   screenTarget = frameTarget.get();
-  if (antialiasingSamples > 1 && !perCameraPasses) {
+  if (quality.samples > 1 && !perCameraPasses) {
     if (!multisampleTarget || multisampleTarget->Width() != screenWidth || multisampleTarget->Height() != screenHeight ||
-        multisampleTarget->Samples() != antialiasingSamples) {
+        multisampleRequested != quality.samples) {
       multisampleTarget = std::make_unique<RenderTarget>(screenWidth, screenHeight, RenderTargetKind::Multisample,
-                                                         antialiasingSamples);
+                                                         quality.samples);
+      multisampleRequested = quality.samples;
       if (!multisampleTarget->IsComplete()) Log::Warning("Anti-aliasing is unavailable; drawing without it");
     }
     if (multisampleTarget->IsComplete()) screenTarget = multisampleTarget.get();
   }
+  stats.screenSamples = screenTarget->Kind() == RenderTargetKind::Multisample ? screenTarget->Samples() : 1;
 
   // The frame starts black: a scene without a camera shows nothing rather than last frame's leftovers.
   screenTarget->Bind();
@@ -155,7 +165,6 @@ void RenderSystem::Render() {
 
   ComputeWorldBounds();
   const Light* light = Light::MainDirectional();
-  const RenderSettings& settings = RenderSettings::Active();
   if (light) {
     lightDirection = light->Direction();
     lightColor = Rgb(light->color) * light->intensity;
@@ -163,16 +172,22 @@ void RenderSystem::Render() {
     lightDirection = Vector3(0.0f, -1.0f, 0.0f);
     lightColor = Vector3(0.0f);
   }
+  additionalLights.BeginFrame(light, quality.maxAdditionalLights);
+  lastLightShader = nullptr;
+  stats.additionalLights = additionalLights.Count();
+  stats.maxLightsPerObject = additionalLights.PerObject();
   shadowsOn = false;
   Camera* shadowCamera = Camera::Main();
   if (!shadowCamera && !cameras.empty()) shadowCamera = cameras.front();
-  if (light && light->shadows != LightShadows::None && shadowCamera && settings.shadows.distance > 0.0f)
+  if (light && light->shadows != LightShadows::None && quality.mainLightShadows && shadowCamera &&
+      quality.shadowDistance > 0.0f)
     DrawShadowMap(*shadowCamera, *light);
 
   CameraFrame last{};
   bool anyCamera = false;
   for (Camera* camera : cameras) {
     RenderCamera(*camera);
+    camera->renderRequested = false;
     if (!camera->targetTexture) {
       anyCamera = true;
       last.camera = camera;
@@ -205,12 +220,41 @@ void RenderSystem::Render() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   DebugDraw::Clear();
-  if (frameNumber % EVICT_INTERVAL == 0) EvictUnusedMeshes();
+  stats.lightSets = additionalLights.SetCount();
+  if (frameNumber % EVICT_INTERVAL == 0) {
+    EvictUnusedMeshes();
+    textureTargets.Evict();
+  }
+}
+
+RenderTarget* RenderSystem::TextureTarget(const RenderTexture& texture) { return textureTargets.Resolved(texture); }
+
+void RenderSystem::ReadQuality() {
+  const ShadowSettings& shadows = RenderSettings::Active().shadows;
+  quality = FrameQuality();
+  quality.shadowResolution = shadows.resolution;
+  quality.shadowDistance = shadows.distance;
+  quality.samples = antialiasingSamples;
+  const RenderPipelineAsset* pipeline = QualitySettings::CurrentPipeline();
+  if (!pipeline) return;
+  quality.mainLightShadows = pipeline->mainLightShadows;
+  quality.shadowResolution = pipeline->shadowResolution;
+  // The scene says how far its shadows need to reach; the level caps it.
+  quality.shadowDistance = std::min(shadows.distance, pipeline->shadowDistance);
+  quality.softShadows = pipeline->softShadows;
+  quality.samples = std::max(1, pipeline->msaaSampleCount);
+  quality.maxAdditionalLights = pipeline->maxAdditionalLights;
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {
-  RenderTarget* target = camera.targetTexture ? camera.targetTexture.get() : screenTarget;
-  if (!target || !target->IsComplete() || target->Kind() == RenderTargetKind::ShadowDepth) return;
+  RenderTarget* target = screenTarget;
+  RenderTarget* resolved = nullptr;
+  if (const RenderTexture* texture = camera.targetTexture.Get()) {
+    const RenderTextureTargets::Targets targets = textureTargets.For(*texture, !perCameraPasses);
+    target = targets.draw;
+    if (targets.resolved != targets.draw) resolved = targets.resolved;
+  }
+  if (!target || !target->IsComplete()) return;
   ++stats.camerasDrawn;
   CameraFrame frame{};
   frame.camera = &camera;
@@ -226,7 +270,9 @@ void RenderSystem::RenderCamera(Camera& camera) {
   ResetState();
   switch (camera.clearFlags) {
     case CameraClearFlags::SolidColor:
-      glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1.0f);
+      // The screen's picture stays opaque; a texture's may be see-through where nothing was drawn.
+      glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b,
+                   camera.targetTexture ? camera.backgroundColor.a : 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
     case CameraClearFlags::Sky:
@@ -246,15 +292,23 @@ void RenderSystem::RenderCamera(Camera& camera) {
   DrawItems(transparent, false, false);
   DrawLines(frame);
   RunPasses(RenderPassEvent::AfterTransparent, frame);
+  if (camera.UsesFxaa()) ApplyFxaa(*target);
+  if (resolved) target->ResolveInto(*resolved);
   currentFrame = nullptr;
 }
 
-Shader* RenderSystem::ShaderFor(const Material& material) {
-  const auto found = frameShaders.find(&material);
-  if (found != frameShaders.end()) return found->second;
-  Shader* shader = shaders.Get(material.shaderName);
-  frameShaders.emplace(&material, shader);
-  return shader;
+Shader* RenderSystem::ShaderFor(const Material& material, bool additionalLights) {
+  auto [found, added] = frameShaders.try_emplace(&material);
+  MaterialShaders& entry = found->second;
+  if (added) entry.plain = shaders.Get(material.shaderName);
+  if (!additionalLights || !entry.plain) return entry.plain;
+  if (!entry.lightsLooked) {
+    entry.lightsLooked = true;
+    Shader* variant = shaders.Get(material.shaderName, {ADDITIONAL_LIGHTS_DEFINE});
+    // A shader that takes no additional lights has no such uniforms in its variant either: the plain one serves.
+    entry.lit = variant && variant->Location(BuiltinUniform::AdditionalLightCount) >= 0 ? variant : entry.plain;
+  }
+  return entry.lit;
 }
 
 const GpuMesh* RenderSystem::Upload(const std::shared_ptr<Mesh>& mesh) {
@@ -264,7 +318,7 @@ const GpuMesh* RenderSystem::Upload(const std::shared_ptr<Mesh>& mesh) {
     entry.version = mesh->Version();
     ++stats.meshUploads;
     entry.gpu = std::make_unique<GpuMesh>(MeshArrays{mesh->Positions(), mesh->Normals(), mesh->Colors(), mesh->Uvs(),
-                                                     mesh->Indices()});
+                                                     mesh->Indices(), mesh->SubMeshes()});
   }
   return entry.gpu.get();
 }
@@ -298,27 +352,36 @@ void RenderSystem::Collect(const CameraFrame& frame) {
   opaque.clear();
   transparent.clear();
   const Frustum frustum(frame.viewProjection);
-  const int mask = frame.camera->cullingMask;
+  const bool anyLights = additionalLights.Any();
   const std::vector<MeshRenderer*>& renderers = MeshRenderer::AllRenderers();
   for (size_t i = 0; i < renderers.size(); ++i) {
     const BoundingBox& bounds = worldBounds[i];
     if (bounds.IsEmpty()) continue;
     MeshRenderer* renderer = renderers[i];
     const SceneObject& object = renderer->GetSceneObject();
-    if (!LayerVisible(mask, object.Layer())) continue;
+    if (!frame.camera->DrawsLayer(object.Layer())) continue;
     ++stats.renderersConsidered;
     const Matrix4& model = object.GetTransform().LocalToWorldMatrix();
     if (!frustum.Intersects(bounds)) {
       ++stats.renderersCulled;
       continue;
     }
-    const Material* material = renderer->SharedMaterial() ? renderer->SharedMaterial().get() : defaultMaterial.get();
-    Shader* shader = ShaderFor(*material);
-    if (!shader) continue;
-    ++stats.renderersVisible;
+    const GpuMesh* gpu = nullptr;
+    const uint32_t lightSet = anyLights ? additionalLights.SetFor(bounds) : 0;
     const float distance = glm::length(bounds.Center() - frame.position);
-    const DrawItem item{renderer, material, shader, Upload(renderer->mesh), &model, distance, Mirrored(model)};
-    (material->transparent ? transparent : opaque).push_back(item);
+    const bool mirrored = Mirrored(model);
+    // One material for every sub-mesh: the whole mesh in one draw.
+    const bool oneMaterial = renderer->MaterialCount() <= 1;
+    const int end = oneMaterial ? 0 : renderer->mesh->SubMeshCount();
+    for (int subMesh = oneMaterial ? -1 : 0; subMesh < end; ++subMesh) {
+      const Material& material = MaterialFor(*renderer, subMesh);
+      Shader* shader = ShaderFor(material, lightSet != 0);
+      if (!shader) continue;
+      if (!gpu) gpu = Upload(renderer->mesh);
+      const DrawItem item{&material, shader, gpu, &model, DrawItem::Key(subMesh, mirrored, lightSet), distance};
+      (material.transparent ? transparent : opaque).push_back(item);
+    }
+    if (gpu) ++stats.renderersVisible;
   }
   std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     const int qa = a.material->RenderQueue(), qb = b.material->RenderQueue();
@@ -326,7 +389,7 @@ void RenderSystem::Collect(const CameraFrame& frame) {
     if (a.shader != b.shader) return a.shader < b.shader;
     if (a.material != b.material) return a.material < b.material;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    if (a.mirrored != b.mirrored) return b.mirrored;
+    if (a.batchKey != b.batchKey) return a.batchKey < b.batchKey;
     return a.distance < b.distance;  // front to back inside a batch: less overdraw
   });
   std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -338,9 +401,10 @@ void RenderSystem::Collect(const CameraFrame& frame) {
 
 void RenderSystem::DrawShadowMap(const Camera& camera, const Light& light) {
   const ShadowSettings& settings = RenderSettings::Active().shadows;
+  const float shadowDistance = quality.shadowDistance;
   Shader* shader = shaders.Get("shadow");
   if (!shader) return;
-  const int resolution = std::clamp(settings.resolution, 64, 8192);
+  const int resolution = std::clamp(quality.shadowResolution, 64, RenderPipelineAsset::MAX_SHADOW_RESOLUTION);
   if (shadowTarget->Width() != resolution) {
     shadowTarget = std::make_unique<RenderTarget>(resolution, resolution, RenderTargetKind::ShadowDepth);
     if (!shadowTarget->IsComplete()) Log::Error("The shadow map could not be made; shadows are off");
@@ -350,7 +414,7 @@ void RenderSystem::DrawShadowMap(const Camera& camera, const Light& light) {
   // The part of the camera's view within the shadow distance, wrapped in a sphere: its size does not change
   // as the camera turns, so shadow edges do not swim.
   const float aspect = camera.Aspect();
-  const float farPlane = std::min(settings.distance, camera.farClipPlane);
+  const float farPlane = std::min(shadowDistance, camera.farClipPlane);
   const Matrix4 sliceProjection =
       glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, std::max(camera.nearClipPlane, 0.01f), farPlane);
   const Matrix4 inverse = glm::inverse(sliceProjection * camera.ViewMatrix());
@@ -382,22 +446,7 @@ void RenderSystem::DrawShadowMap(const Camera& camera, const Light& light) {
                                              centreDepth + radius);
   shadowViewProjection = lightProjection * lightView;
 
-  casters.clear();
-  const Frustum frustum(shadowViewProjection);
-  const std::vector<MeshRenderer*>& renderers = MeshRenderer::AllRenderers();
-  for (size_t i = 0; i < renderers.size(); ++i) {
-    MeshRenderer* renderer = renderers[i];
-    if (!renderer->castShadows || worldBounds[i].IsEmpty()) continue;
-    const Material* material = renderer->SharedMaterial() ? renderer->SharedMaterial().get() : defaultMaterial.get();
-    if (material->transparent) continue;
-    if (!frustum.Intersects(worldBounds[i])) continue;
-    const Matrix4& model = renderer->GetTransform().LocalToWorldMatrix();
-    casters.push_back({renderer, material, shader, Upload(renderer->mesh), &model, 0.0f, Mirrored(model)});
-  }
-  std::sort(casters.begin(), casters.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    return a.mirrored < b.mirrored;
-  });
+  CollectCasters(Frustum(shadowViewProjection), *shader);
   stats.shadowCasters = static_cast<int>(casters.size());
 
   shadowTarget->Bind();
@@ -418,7 +467,55 @@ void RenderSystem::DrawShadowMap(const Camera& camera, const Light& light) {
   shadowTexelUv = 1.0f / static_cast<float>(resolution);
   shadowNormalOffset = texelWorld * settings.normalOffset;
   shadowStrength = std::clamp(light.shadowStrength, 0.0f, 1.0f);
+  shadowSoft = light.shadows == LightShadows::Soft && quality.softShadows;
+  stats.shadowMapResolution = resolution;
   shadowsOn = true;
+}
+
+void RenderSystem::CollectCasters(const Frustum& frustum, Shader& shader) {
+  casters.clear();
+  const std::vector<MeshRenderer*>& renderers = MeshRenderer::AllRenderers();
+  for (size_t i = 0; i < renderers.size(); ++i) {
+    MeshRenderer* renderer = renderers[i];
+    if (!renderer->castShadows || worldBounds[i].IsEmpty()) continue;
+    // Transparent sub-meshes cast nothing; a mesh whose every sub-mesh casts goes as one draw.
+    const Material& first = MaterialFor(*renderer, 0);
+    const int subMeshes = renderer->MaterialCount() <= 1 ? 1 : renderer->mesh->SubMeshCount();
+    int opaqueCount = !first.transparent;
+    for (int subMesh = 1; subMesh < subMeshes; ++subMesh) opaqueCount += !MaterialFor(*renderer, subMesh).transparent;
+    if (opaqueCount == 0 || !frustum.Intersects(worldBounds[i])) continue;
+    const Matrix4& model = renderer->GetTransform().LocalToWorldMatrix();
+    const GpuMesh* gpu = Upload(renderer->mesh);
+    const bool mirrored = Mirrored(model);
+    if (opaqueCount == subMeshes) {
+      casters.push_back({&first, &shader, gpu, &model, DrawItem::Key(-1, mirrored, 0), 0.0f});
+      continue;
+    }
+    for (int subMesh = 0; subMesh < subMeshes; ++subMesh)
+      if (!MaterialFor(*renderer, subMesh).transparent)
+        casters.push_back({&first, &shader, gpu, &model, DrawItem::Key(subMesh, mirrored, 0), 0.0f});
+  }
+  std::sort(casters.begin(), casters.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    return a.batchKey < b.batchKey;
+  });
+}
+
+const Material& RenderSystem::MaterialFor(const MeshRenderer& renderer, int subMesh) const {
+  const Material* material = renderer.MaterialFor(subMesh);
+  return material ? *material : *defaultMaterial;
+}
+
+void RenderSystem::ApplyLights(const Shader& shader, uint32_t lightSet) {
+  if (&shader == lastLightShader && lightSet == lastLightSet) return;
+  lastLightShader = &shader;
+  lastLightSet = lightSet;
+  ProgramLights& given = programLights[&shader];
+  if (given.frame == frameNumber && given.set == lightSet) return;
+  const int count = additionalLights.SetSize(lightSet);
+  if (count == 0 && given.count == 0) return;
+  additionalLights.Apply(shader, lightSet);
+  given = {frameNumber, lightSet, count};
 }
 
 void RenderSystem::SetCameraUniforms(Shader& shader) {
@@ -438,8 +535,9 @@ void RenderSystem::SetCameraUniforms(Shader& shader) {
   Shader::SetMatrix4(shader.Location(BuiltinUniform::ShadowMatrix), shadowMatrix);
   Shader::SetVector4(shader.Location(BuiltinUniform::ShadowParams),
                      Vector4(shadowStrength, shadowTexelUv, shadowsOn ? 1.0f : 0.0f, shadowNormalOffset));
-  const float distance = settings.shadows.distance;
+  const float distance = quality.shadowDistance;
   Shader::SetVector2(shader.Location(BuiltinUniform::ShadowFade), Vector2(distance * 0.8f, distance));
+  Shader::SetFloat(shader.Location(BuiltinUniform::ShadowSoft), shadowSoft ? 1.0f : 0.0f);
   // Fog per material is folded in at bind time; this is the scene's.
   Shader::SetVector4(shader.Location(BuiltinUniform::FogParams),
                      Vector4(settings.fog.density, settings.fog.startDistance, settings.fog.maxOpacity,
@@ -504,24 +602,26 @@ void RenderSystem::DrawItems(const std::vector<DrawItem>& items, bool batch, boo
   while (start < items.size()) {
     size_t end = start + 1;
     if (batch) {
-      while (end < items.size() && items[end].mesh == items[start].mesh &&
-             items[end].mirrored == items[start].mirrored &&
+      while (end < items.size() && items[end].mesh == items[start].mesh && items[end].batchKey == items[start].batchKey &&
              (shadowPass || items[end].material == items[start].material))
         ++end;
     }
     const DrawItem& first = items[start];
-    if (!shadowPass) BindMaterial(*first.material, *first.shader);
-    if (first.mirrored != mirroredWinding) {
-      mirroredWinding = first.mirrored;
+    if (!shadowPass) {
+      BindMaterial(*first.material, *first.shader);
+      ApplyLights(*first.shader, first.LightSet());
+    }
+    if (first.Mirrored() != mirroredWinding) {
+      mirroredWinding = first.Mirrored();
       glFrontFace(mirroredWinding ? GL_CCW : GL_CW);
     }
     const int count = static_cast<int>(end - start);
     first.mesh->BindWithInstances(instanceBuffer, start * GpuMesh::INSTANCE_BYTES);
-    first.mesh->DrawInstanced(count);
+    first.mesh->DrawInstanced(count, first.SubMesh());
     ++stats.drawCalls;
     if (count > 1) ++stats.instancedDrawCalls;
     stats.instancesDrawn += count;
-    stats.triangles += count * first.mesh->IndexCount() / 3;
+    stats.triangles += count * first.mesh->IndexCount(first.SubMesh()) / 3;
     start = end;
   }
   if (mirroredWinding) {
@@ -564,7 +664,7 @@ void RenderSystem::DrawLines(const CameraFrame& frame) {
   };
   for (LineRenderer* line : LineRenderer::AllLineRenderers()) {
     if (!line->IsActiveAndEnabled() || line->positions.size() < 2) continue;
-    if (!LayerVisible(frame.camera->cullingMask, line->GetSceneObject().Layer())) continue;
+    if (!frame.camera->DrawsLayer(line->GetSceneObject().Layer())) continue;
     const Matrix4& model = line->GetTransform().LocalToWorldMatrix();
     const size_t count = line->positions.size();
     const size_t segments = line->loop ? count : count - 1;
@@ -644,6 +744,37 @@ void RenderSystem::DrawScreenFade() {
   glDrawArrays(GL_TRIANGLES, 0, 6);
   glBindVertexArray(0);
   ++stats.drawCalls;
+  ResetState();
+}
+
+void RenderSystem::ApplyFxaa(RenderTarget& target) {
+  Shader* shader = shaders.Get("fxaa");
+  if (!shader) return;
+  const int width = target.Width(), height = target.Height();
+  if (!postTarget || postTarget->Width() != width || postTarget->Height() != height) {
+    postTarget = std::make_unique<RenderTarget>(width, height, RenderTargetKind::ColorAndDepth);
+    if (!postTarget->IsComplete()) Log::Error("The post-processing target could not be made; FXAA is off");
+  }
+  if (!postTarget->IsComplete()) return;
+  // The picture so far (resolved, when multisampled) is the input; the smoothed one is drawn back over it.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target.Framebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, postTarget->Framebuffer());
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  target.Bind();
+  shader->Use();
+  boundShader = shader;
+  boundMaterial = nullptr;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, postTarget->ColorTexture());
+  Shader::SetVector2(shader->Location("uTexelSize"), Vector2(1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)));
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  DrawFullscreenTriangle();
+  ++stats.drawCalls;
+  ++stats.postProcessPasses;
+  glBindTexture(GL_TEXTURE_2D, 0);
   ResetState();
 }
 

@@ -8,19 +8,23 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/MathTypes.h"
+#include "engine/render/AdditionalLights.h"
 #include "engine/render/BoundingBox.h"
 #include "engine/render/RenderPass.h"
+#include "engine/render/RenderTextureTargets.h"
 #include "engine/render/ShaderLibrary.h"
 
 namespace engine {
 
 class Camera;
+class Frustum;
 class GpuMesh;
 class Light;
 class Material;
 class Mesh;
 class MeshRenderer;
 class RenderTarget;
+class RenderTexture;
 class Shader;
 class Texture;
 
@@ -38,14 +42,28 @@ struct RenderStats {
   int shadowDrawCalls = 0;
   int lineVertices = 0;
   int meshUploads = 0;  // meshes sent to the GPU this frame (new, or changed since)
+  int additionalLights = 0;     // lights besides the main one that could light objects this frame
+  int maxLightsPerObject = 0;   // how many of them one object may take
+  int lightSets = 0;            // distinct combinations of them drawn (the empty one included)
+  int postProcessPasses = 0;    // full-picture passes of the cameras' post-processing (FXAA)
+  int shadowMapResolution = 0;  // texels a side of the shadow map drawn; 0 when none was
+  int screenSamples = 1;        // samples per pixel of the screen cameras' picture
 };
 
-// Draws every enabled camera each frame, in order of depth, into a frame target the size of the screen, and
-// copies that to the screen. For each camera: clear (or sky), then opaque objects sorted by shader, material
-// and mesh with copies of one mesh in one material drawn as a single instanced call; the main light's shadow
-// map is drawn first, once per frame, around the main camera. Then transparent objects furthest first, line
-// renderers, debug lines when the debug view is on, the plugged-in passes at their events, and the screen fade
-// last. Objects outside a camera's view volume are skipped before anything is sorted.
+// Draws every enabled camera each frame, in order of depth, into a frame target the size of the screen (or its
+// target texture), and copies that to the screen; a camera asked to Render() draws once even when disabled.
+// For each camera: clear (or sky), then opaque objects sorted by shader, material, mesh and sub-mesh with
+// copies of one sub-mesh in one material drawn as a single instanced call; the main light's shadow map is
+// drawn first, once per frame, around the main camera. Then transparent objects furthest first, line
+// renderers, debug lines when the debug view is on, the plugged-in passes at their events, the camera's
+// post-processing (FXAA) after them, and after every camera the frame-wide passes (the interface) and the
+// screen fade. Objects outside a camera's view volume are skipped before anything is sorted.
+//
+// Each object is lit by the main directional light and by up to AdditionalLights::MAX_PER_OBJECT other lights,
+// chosen per object from its world bounds (the brightest that reach it). Instanced copies draw together only
+// while they share their lights: a batch splits where the light set changes, so each copy is lit by what is
+// near it rather than by a list chosen for the whole batch's bounds (which would light far copies with lamps
+// that cannot reach them, and drop the lamps beside them). Scenes without additional lights never split.
 //
 // Only this system and the rest of engine/render call GL; the GL context must be current on this thread for
 // its whole life.
@@ -62,9 +80,10 @@ class RenderSystem : public EngineSystem {
   void SetScreenSize(int width, int height);
   // Tests draw into the frame target and read it, without touching the window's framebuffer.
   void SetPresentToScreen(bool present) { presentToScreen = present; }
-  // Samples per pixel for cameras drawing to the screen (1: none). Smooth edges cost fill rate on the GPU,
-  // not CPU time. Frames with passes that run per camera draw without it (those passes read the camera's
-  // own colour and depth mid-frame).
+  // Samples per pixel for cameras drawing to the screen (1: none) while no quality level is set (the level's
+  // msaaSampleCount wins; see QualitySettings). Smooth edges cost fill rate on the GPU, not CPU time. Frames
+  // with passes that run per camera draw without it (those passes read the camera's own colour and depth
+  // mid-frame).
   void SetAntialiasingSamples(int samples) { antialiasingSamples = std::max(1, samples); }
   int AntialiasingSamples() const { return antialiasingSamples; }
 
@@ -84,6 +103,10 @@ class RenderSystem : public EngineSystem {
   // Uploads the mesh of every renderer now (a loading step), so the first frames that see them do not.
   void UploadMeshes();
 
+  // What a render texture holds (colour and depth, resolved), made when first asked for; null when the GL
+  // cannot make it. Interface images sample its colour; tests read its pixels.
+  RenderTarget* TextureTarget(const RenderTexture& texture);
+
   // Straight to the screen, outside the frame loop: a dark background with a bar filled to progress (0..1).
   void DrawLoadingScreen(float progress);
 
@@ -93,14 +116,23 @@ class RenderSystem : public EngineSystem {
 
  private:
   struct DrawItem {
-    const MeshRenderer* renderer;
     const Material* material;
     Shader* shader;
     const GpuMesh* mesh;
     const Matrix4* model;
+    // What else copies of one mesh in one material must share to be drawn together, in the order they are
+    // sorted by: the sub-mesh (−1: the whole mesh, for shadow casters), whether the world matrix mirrors (a
+    // negative determinant turns the triangles over: drawn with the other winding), the light set
+    // (AdditionalLights'; 0 none).
+    uint64_t batchKey;
     float distance;
-    // A negative-determinant world matrix turns the mesh's triangles over: drawn with the other winding.
-    bool mirrored;
+
+    static uint64_t Key(int subMesh, bool mirrored, uint32_t lightSet) {
+      return (static_cast<uint64_t>(subMesh + 1) << 33) | (static_cast<uint64_t>(mirrored) << 32) | lightSet;
+    }
+    int SubMesh() const { return static_cast<int>(batchKey >> 33) - 1; }
+    bool Mirrored() const { return ((batchKey >> 32) & 1u) != 0; }
+    uint32_t LightSet() const { return static_cast<uint32_t>(batchKey); }
   };
   struct MeshEntry {
     std::weak_ptr<Mesh> mesh;
@@ -116,20 +148,37 @@ class RenderSystem : public EngineSystem {
     Vector3 position;
   };
 
+  // What the current quality level (or, without one, the render settings and this system) asks of the frame.
+  struct FrameQuality {
+    bool mainLightShadows = true;
+    int shadowResolution = 2048;
+    float shadowDistance = 40.0f;
+    bool softShadows = true;
+    int samples = 1;
+    int maxAdditionalLights = AdditionalLights::MAX_PER_OBJECT;
+  };
+
+  void ReadQuality();
   void EnsureFrameTarget();
   void RenderCamera(Camera& camera);
   void Collect(const CameraFrame& frame);
   void DrawShadowMap(const Camera& camera, const Light& light);
   void DrawSky(const CameraFrame& frame);
   void DrawItems(const std::vector<DrawItem>& items, bool batch, bool shadowPass);
+  void ApplyLights(const Shader& shader, uint32_t lightSet);
+  const Material& MaterialFor(const MeshRenderer& renderer, int subMesh) const;
+  void CollectCasters(const Frustum& frustum, Shader& shader);
   void DrawLines(const CameraFrame& frame);
   void DrawScreenFade();
+  // Smooths the edges of what the camera drew into target so far.
+  void ApplyFxaa(RenderTarget& target);
   void RunPasses(RenderPassEvent event, const CameraFrame& frame);
   void SetCameraUniforms(Shader& shader);
   void BindMaterial(const Material& material, Shader& shader);
   void ResetState();
   const GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
-  Shader* ShaderFor(const Material& material);
+  // The material's program this frame: its plain one, or with additionalLights its variant that takes them.
+  Shader* ShaderFor(const Material& material, bool additionalLights);
   void EvictUnusedMeshes();
   void ComputeWorldBounds();
 
@@ -144,8 +193,12 @@ class RenderSystem : public EngineSystem {
   std::unique_ptr<RenderTarget> frameTarget;
   std::unique_ptr<RenderTarget> multisampleTarget;
   RenderTarget* screenTarget = nullptr;  // where screen cameras draw this frame
+  bool perCameraPasses = false;          // a pass reads each camera's colour: no multisampled targets
   int antialiasingSamples = 1;
+  int multisampleRequested = 0;  // what multisampleTarget was made for (the GL may give fewer)
+  FrameQuality quality;
   std::unique_ptr<RenderTarget> shadowTarget;
+  std::unique_ptr<RenderTarget> postTarget;  // a copy of the picture post-processing reads
   std::unique_ptr<Texture> whiteTexture;
   std::shared_ptr<Material> defaultMaterial;
   unsigned instanceBuffer = 0;
@@ -154,7 +207,14 @@ class RenderSystem : public EngineSystem {
   unsigned emptyVertexArray = 0;
 
   std::unordered_map<uint64_t, MeshEntry> meshes;
-  std::unordered_map<const Material*, Shader*> frameShaders;
+  RenderTextureTargets textureTargets;
+  AdditionalLights additionalLights;
+  struct MaterialShaders {
+    Shader* plain = nullptr;
+    Shader* lit = nullptr;  // the additional lights' variant (plain when the shader has none)
+    bool lightsLooked = false;
+  };
+  std::unordered_map<const Material*, MaterialShaders> frameShaders;
   std::vector<DrawItem> opaque;
   std::vector<DrawItem> transparent;
   std::vector<DrawItem> casters;
@@ -172,6 +232,16 @@ class RenderSystem : public EngineSystem {
   const Material* boundMaterial = nullptr;
   const Shader* boundShader = nullptr;
   bool mirroredWinding = false;  // front faces wind counter-clockwise for the batch being drawn
+  // The light set each program was last given, this frame (the empty set needs no upload where the
+  // program's count is already 0).
+  struct ProgramLights {
+    uint64_t frame = 0;
+    uint32_t set = 0;
+    int count = 0;
+  };
+  std::unordered_map<const Shader*, ProgramLights> programLights;
+  const Shader* lastLightShader = nullptr;
+  uint32_t lastLightSet = 0;
 
   // This frame's light and shadow.
   Vector3 lightDirection{0.0f, -1.0f, 0.0f};
@@ -182,6 +252,7 @@ class RenderSystem : public EngineSystem {
   float shadowTexelUv = 0.0f;
   float shadowNormalOffset = 0.0f;
   float shadowStrength = 1.0f;
+  bool shadowSoft = true;  // four taps per lookup, else one
 };
 
 }  // namespace engine

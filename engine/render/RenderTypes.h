@@ -2,8 +2,10 @@
 
 namespace engine {
 
-// Registers the render library's content types (model recipes and their file kind "model"). Call once
-// before loading content; calling again is harmless.
+// Registers the render library's content types (model recipes, render textures and material assets with
+// their file kinds "model", "renderTexture" and "material"; the quality levels' RenderPipelineAsset,
+// QualityLevels and RenderFeature; scene palettes, EnvironmentProfile) and its components. Call once before loading
+// content; calling again is harmless.
 void RegisterRenderTypes();
 
 }  // namespace engine

@@ -15,6 +15,8 @@ constexpr const char* BUILTIN_NAMES[] = {
     "uShadowParams",   "uShadowFade",     "uTime",           "uColor",          "uEmission",     "uUseVertexColor",
     "uFlatShading",    "uTexture",        "uScreenRect",     "uInverseViewProjection",
     "uSkyZenith",      "uSkyHorizon",     "uSkyGround",      "uSkyParams",    "uSkyDiscColor",
+    "uShadowSoft",     "uAdditionalLightCount", "uAdditionalLightPositions", "uAdditionalLightColors",
+    "uAdditionalLightDirections", "uAdditionalLightFalloffs",
 };
 static_assert(std::size(BUILTIN_NAMES) == static_cast<size_t>(BuiltinUniform::Count), "one name per built-in uniform");
 
@@ -119,6 +121,9 @@ void Shader::SetVector4(int location, const Vector4& value) {
 }
 void Shader::SetMatrix4(int location, const Matrix4& value) {
   if (location >= 0) glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(value));
+}
+void Shader::SetVector4Array(int location, const Vector4* values, int count) {
+  if (location >= 0 && count > 0) glUniform4fv(location, count, glm::value_ptr(values[0]));
 }
 
 }  // namespace engine

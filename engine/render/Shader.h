@@ -38,6 +38,12 @@ enum class BuiltinUniform : uint8_t {
   SkyGround,        // vec3 uSkyGround
   SkyParams,        // vec4 uSkyParams: disc size (cos), glow, star density, star brightness
   SkyDiscColor,     // vec3 uSkyDiscColor
+  ShadowSoft,       // float uShadowSoft: 1 for soft shadow edges (four taps), 0 for one tap
+  AdditionalLightCount,       // int uAdditionalLightCount: lights in the arrays below for this draw
+  AdditionalLightPositions,   // vec4 uAdditionalLightPositions[]: xyz place, w 1; w 0: xyz towards a directional light
+  AdditionalLightColors,      // vec4 uAdditionalLightColors[]: rgb colour × intensity
+  AdditionalLightDirections,  // vec4 uAdditionalLightDirections[]: xyz the way a spot light shines
+  AdditionalLightFalloffs,    // vec4 uAdditionalLightFalloffs[]: 1/range², cone scale, cone offset
   Count
 };
 
@@ -74,6 +80,8 @@ class Shader {
   static void SetVector3(int location, const Vector3& value);
   static void SetVector4(int location, const Vector4& value);
   static void SetMatrix4(int location, const Matrix4& value);
+  // count consecutive elements of an array uniform from its first.
+  static void SetVector4Array(int location, const Vector4* values, int count);
 
  private:
   Shader(std::string name, unsigned program);

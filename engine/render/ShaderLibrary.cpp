@@ -19,8 +19,9 @@ bool ReadFile(const std::filesystem::path& path, std::string& text) {
 
 }  // namespace
 
-ShaderLibrary::ShaderLibrary(std::filesystem::path directory, ShaderDialect dialect)
-    : directory(std::move(directory)), dialect(dialect) {}
+ShaderLibrary::ShaderLibrary(std::filesystem::path directory, ShaderDialect dialect,
+                             std::vector<std::string> commonDefines)
+    : directory(std::move(directory)), dialect(dialect), commonDefines(std::move(commonDefines)) {}
 
 Shader* ShaderLibrary::Get(const std::string& name, const std::vector<std::string>& defines) {
   std::string key = name;
@@ -29,6 +30,11 @@ Shader* ShaderLibrary::Get(const std::string& name, const std::vector<std::strin
   if (found != programs.end()) return found->second.get();
 
   std::unique_ptr<Shader>& slot = programs[key];
+  std::vector<std::string> allDefines = commonDefines;
+  allDefines.insert(allDefines.end(), defines.begin(), defines.end());
+  const ShaderSource::IncludeReader readInclude = [this](const std::string& file, std::string& text) {
+    return ReadFile(directory / file, text);
+  };
   std::string sources[2];
   const ShaderStage stages[2] = {ShaderStage::Vertex, ShaderStage::Fragment};
   const char* extensions[2] = {".vert", ".frag"};
@@ -40,7 +46,9 @@ Shader* ShaderLibrary::Get(const std::string& name, const std::vector<std::strin
       return nullptr;
     }
     std::string error;
-    if (!ShaderSource::Prepare(text, stages[i], dialect, defines, sources[i], error)) {
+    std::string expanded;
+    if (!ShaderSource::ExpandIncludes(text, readInclude, expanded, error) ||
+        !ShaderSource::Prepare(expanded, stages[i], dialect, allDefines, sources[i], error)) {
       Log::Error("Shader '" + name + "': " + path.string() + ": " + error);
       return nullptr;
     }

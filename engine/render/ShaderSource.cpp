@@ -1,6 +1,89 @@
 #include "engine/render/ShaderSource.h"
 
+#include <algorithm>
+
 namespace engine {
+namespace {
+
+constexpr std::string_view INCLUDE = "#include";
+
+// The quoted name of an include line, or "" when the line is no include; a malformed include sets error.
+std::string IncludeName(std::string_view line, std::string& error) {
+  const size_t start = line.find_first_not_of(" \t");
+  if (start == std::string_view::npos || line.substr(start, INCLUDE.size()) != INCLUDE) return "";
+  std::string_view rest = line.substr(start + INCLUDE.size());
+  const size_t open = rest.find('"');
+  const size_t close = open == std::string_view::npos ? open : rest.find('"', open + 1);
+  if (close == std::string_view::npos || rest.substr(0, open).find_first_not_of(" \t") != std::string_view::npos ||
+      rest.substr(close + 1).find_first_not_of(" \t\r") != std::string_view::npos) {
+    error = "an include takes one file name in double quotes";
+    return "";
+  }
+  const std::string name(rest.substr(open + 1, close - open - 1));
+  // Only files beside the shaders: no folders, no way out of the shader folder.
+  if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos) {
+    error = "an include names a file of the shader folder: \"" + name + "\" is not one";
+    return "";
+  }
+  return name;
+}
+
+struct Expansion {
+  const ShaderSource::IncludeReader& read;
+  std::vector<std::string> open;  // the files being included, outermost first
+  int sourceStrings = 0;
+};
+
+bool Expand(std::string_view text, int sourceString, Expansion& state, std::string& out, std::string& error) {
+  int lineNumber = 0;
+  size_t position = 0;
+  while (position < text.size()) {
+    const size_t end = std::min(text.find('\n', position), text.size());
+    const std::string_view line = text.substr(position, end - position);
+    position = end + 1;
+    ++lineNumber;
+    std::string problem;
+    const std::string name = IncludeName(line, problem);
+    auto fail = [&](const std::string& why) {
+      error = "line " + std::to_string(lineNumber) + ": " + why;
+      for (auto it = state.open.rbegin(); it != state.open.rend(); ++it) error = *it + ": " + error;
+      return false;
+    };
+    if (!problem.empty()) return fail(problem);
+    if (name.empty()) {
+      out.append(line);
+      out += '\n';
+      continue;
+    }
+    if (std::find(state.open.begin(), state.open.end(), name) != state.open.end())
+      return fail("\"" + name + "\" includes itself");
+    if (static_cast<int>(state.open.size()) >= ShaderSource::MAX_INCLUDE_DEPTH)
+      return fail("includes nest deeper than " + std::to_string(ShaderSource::MAX_INCLUDE_DEPTH));
+    std::string included;
+    if (!state.read(name, included)) return fail("cannot read the include \"" + name + "\"");
+    const int string = ++state.sourceStrings;
+    out += "#line 1 " + std::to_string(string) + "\n";
+    state.open.push_back(name);
+    if (!Expand(included, string, state, out, error)) return false;
+    state.open.pop_back();
+    out += "#line " + std::to_string(lineNumber + 1) + " " + std::to_string(sourceString) + "\n";
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ShaderSource::ExpandIncludes(std::string_view fileText, const IncludeReader& read, std::string& out,
+                                  std::string& error) {
+  out.clear();
+  Expansion state{read, {}, 0};
+  std::string expanded;
+  if (!Expand(fileText, 0, state, expanded, error)) return false;
+  // Keep the file's own ending: a last line without a newline stays without one.
+  if (!fileText.empty() && fileText.back() != '\n' && !expanded.empty()) expanded.pop_back();
+  out = std::move(expanded);
+  return true;
+}
 
 bool ShaderSource::Prepare(std::string_view fileText, ShaderStage stage, ShaderDialect dialect,
                            const std::vector<std::string>& defines, std::string& out, std::string& error) {

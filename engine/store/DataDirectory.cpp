@@ -29,18 +29,19 @@ std::optional<std::filesystem::path> DataDirectory::Resolve() {
   return std::nullopt;
 }
 
-std::optional<std::filesystem::path> DataDirectory::Ensure() {
-  const std::optional<std::filesystem::path> directory = Resolve();
-  if (!directory) {
-    Log::Error(fmt::format("No data directory: set {}, XDG_DATA_HOME or HOME", OVERRIDE_VARIABLE));
+std::optional<std::filesystem::path> DataDirectory::Ensure(std::string* problem) {
+  const auto fail = [problem](std::string message) -> std::optional<std::filesystem::path> {
+    Log::Error(message);
+    if (problem) *problem = std::move(message);
     return std::nullopt;
-  }
+  };
+  const std::optional<std::filesystem::path> directory = Resolve();
+  if (!directory) return fail(fmt::format("No data directory: set {}, XDG_DATA_HOME or HOME", OVERRIDE_VARIABLE));
   std::error_code error;
   std::filesystem::create_directories(*directory, error);
   if (error || !std::filesystem::is_directory(*directory)) {
-    Log::Error(fmt::format("Cannot create the data directory \"{}\": {}", directory->string(),
-                           error ? error.message() : "not a directory"));
-    return std::nullopt;
+    return fail(fmt::format("Cannot create the data directory \"{}\": {}", directory->string(),
+                            error ? error.message() : "not a directory"));
   }
   return directory;
 }

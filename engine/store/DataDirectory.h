@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace engine {
 
@@ -16,8 +17,9 @@ class DataDirectory {
 
   // Empty when the environment names no place at all (no override, no XDG_DATA_HOME, no HOME).
   static std::optional<std::filesystem::path> Resolve();
-  // Resolve, then create the folder if needed. Empty, with an error logged, when that fails.
-  static std::optional<std::filesystem::path> Ensure();
+  // Resolve, then create the folder if needed. Empty, with an error logged (and put in *problem), when that
+  // fails.
+  static std::optional<std::filesystem::path> Ensure(std::string* problem = nullptr);
 };
 
 }  // namespace engine

@@ -77,6 +77,7 @@ void KeyValueStore::OpenFile() {
           "The saved data in \"{}\" is damaged ({}) and could not be moved aside ({}); progress is kept in memory "
           "only this run",
           filePath.string(), reason, moveError));
+      saveProblem = {StoreSaveProblem::Kind::CannotOpen, fmt::format("{}; {}", reason, moveError)};
       return;
     }
     Log::Warning(fmt::format("The saved data in \"{}\" was damaged ({}); moved it aside as \"{}\" and starting "
@@ -88,6 +89,7 @@ void KeyValueStore::OpenFile() {
     database.reset();
     Log::Error(fmt::format("Cannot open the store \"{}\": {}; progress is kept in memory only this run",
                            filePath.string(), reason));
+    saveProblem = {StoreSaveProblem::Kind::CannotOpen, reason};
     return;
   }
   LoadValues();
@@ -335,6 +337,36 @@ void KeyValueStore::DeleteAll() {
 bool KeyValueStore::HasPendingChanges() const { return clearAll || !pending.empty(); }
 
 bool KeyValueStore::Flush() {
+  if (transactionDepth > 0) {
+    flushWanted = true;
+    return true;
+  }
+  return FlushNow();
+}
+
+void KeyValueStore::BeginTransaction() { ++transactionDepth; }
+
+bool KeyValueStore::EndTransaction() {
+  if (transactionDepth == 0) {
+    Log::Error(fmt::format("The store \"{}\": a transaction ended that was never begun", filePath.string()));
+    return false;
+  }
+  if (--transactionDepth > 0 || !flushWanted) return true;
+  flushWanted = false;
+  return FlushNow();
+}
+
+void KeyValueStore::MarkUnsaved(std::filesystem::path intendedFile, std::string detail) {
+  filePath = std::move(intendedFile);
+  wantsFile = true;
+  saveProblem = {StoreSaveProblem::Kind::CannotOpen, std::move(detail)};
+}
+
+void KeyValueStore::Step(FlushStep step) const {
+  if (flushHook) flushHook(step);
+}
+
+bool KeyValueStore::FlushNow() {
   if (!HasPendingChanges()) return true;
   if (!database) {
     if (!wantsFile) {
@@ -352,8 +384,10 @@ bool KeyValueStore::Flush() {
   const auto fail = [this](std::string_view what) {
     Log::Error(fmt::format("Flushing the store \"{}\" failed ({}: {}); the changes stay pending",
                            filePath.string(), what, database->ErrorMessage()));
+    saveProblem = {StoreSaveProblem::Kind::CannotWrite, database->ErrorMessage()};
     return false;
   };
+  Step(FlushStep::Begin);
   SqliteTransaction transaction(*database);
   if (!transaction.IsActive()) return fail("begin");
   if (clearAll && database->Execute("DELETE FROM kv") != SQLITE_OK) return fail("delete all");
@@ -377,18 +411,21 @@ bool KeyValueStore::Flush() {
         statement.BindText(3, std::get<std::string>(*change));
       }
     }
+    Step(FlushStep::Write);
     if (statement.Step() != SQLITE_DONE) return fail("write");
   }
+  Step(FlushStep::Commit);
   if (!transaction.Commit()) return fail("commit");
   pending.clear();
   clearAll = false;
+  saveProblem = {};
   onFlushed.Invoke();
   return true;
 }
 
 void KeyValueStore::Close() {
   if (!database) return;
-  if (!Flush()) {
+  if (!FlushNow()) {
     Log::Error(fmt::format("Closing the store \"{}\" with unsaved changes", filePath.string()));
   }
   database.reset();

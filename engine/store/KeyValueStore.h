@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +17,17 @@ class SqliteDatabase;
 
 enum class StoreValueType { Int, Float, String };
 
+// Why the player's changes are not reaching the file: it could not be opened (the store runs in memory), or
+// writing to it failed (a full disk, a folder made read-only). detail is the system's own reason.
+struct StoreSaveProblem {
+  enum class Kind { None, CannotOpen, CannotWrite };
+  Kind kind = Kind::None;
+  std::string detail;
+};
+
+// The steps of a flush on their way to the file, for fault injection in tests.
+enum class FlushStep { Begin, Write, Commit };
+
 // The persistent key-value store: per key (a case-sensitive string) one 32-bit int, 32-bit float or string.
 //
 // Writes (Set*, DeleteKey, DeleteAll) are held in memory and visible to reads at once; Flush commits all of
@@ -27,6 +39,10 @@ enum class StoreValueType { Int, Float, String };
 // "<file>.corrupt-<UTC timestamp>" (never overwritten), a warning names it and says why, and the store starts
 // empty with a new file. When the file cannot be opened at all (permissions, a lock held elsewhere) the store
 // runs in memory for the run and says so in an error.
+//
+// Writes that belong together (a landing's records and its unlock) go between BeginTransaction and
+// EndTransaction (or inside a StoreTransaction): the flushes asked for meanwhile are held back and made once at
+// the outermost end, so the file gets all of them in one commit or none of them.
 //
 // Other services keep their tables in the same file through Database(). Main thread only.
 class KeyValueStore {
@@ -59,14 +75,32 @@ class KeyValueStore {
 
   // Commits every write since the last flush in one transaction. False (with an error logged) when it could not;
   // the writes then stay pending for the next flush.
+  // Inside a transaction it only notes that a flush is wanted, and returns true.
   bool Flush();
   bool HasPendingChanges() const;
-  // Flushes and closes the file. The values stay readable; later writes can no longer be saved.
+  // Flushes (whatever transaction is open) and closes the file. The values stay readable; later writes can no
+  // longer be saved.
   void Close();
 
   // Raised after a flush committed changes to the file (the browser build then writes the file through to
   // IndexedDB).
   Event<> onFlushed;
+
+  // Transactions nest: an inner pair joins the outer one. EndTransaction returns the result of the flush it
+  // makes (true when none was asked for).
+  void BeginTransaction();
+  bool EndTransaction();
+  bool InTransaction() const { return transactionDepth > 0; }
+
+  // Why changes are not reaching the file, while that is so; Kind::None while every flush lands.
+  const StoreSaveProblem& SaveProblem() const { return saveProblem; }
+  // For a store that wanted a file and could not even try it (no data folder): flushes fail from now on, and
+  // FilePath names the file meant (empty when there was none to name).
+  void MarkUnsaved(std::filesystem::path intendedFile, std::string detail);
+
+  // Called before each step of every flush reaches the file (one Write per key), so that a test can stop the
+  // process at any of them. Empty: no hook.
+  void SetFlushHook(std::function<void(FlushStep)> hook) { flushHook = std::move(hook); }
 
   // True while a database file backs the store.
   bool IsPersistent() const { return database != nullptr; }
@@ -90,6 +124,8 @@ class KeyValueStore {
   bool CreateSchema(std::string& reason);
   void LoadValues();
   bool MoveAside(std::string& error);
+  bool FlushNow();
+  void Step(FlushStep step) const;
   void Set(std::string_view key, Value value);
   template <typename T>
   const T* Find(std::string_view key, const char* wantedType) const;
@@ -104,6 +140,10 @@ class KeyValueStore {
   bool wantsFile = false;
   bool reportedNoDatabase = false;
   std::optional<std::filesystem::path> movedAsideFile;
+  int transactionDepth = 0;
+  bool flushWanted = false;
+  StoreSaveProblem saveProblem;
+  std::function<void(FlushStep)> flushHook;
 };
 
 }  // namespace engine

@@ -19,9 +19,17 @@ std::shared_ptr<KeyValueStore>& CurrentStore() {
 
 KeyValueStore& PlayerStore::Open() {
   Close();
-  const std::optional<std::filesystem::path> directory = DataDirectory::Ensure();
-  CurrentStore() = directory ? std::make_shared<KeyValueStore>(*directory / KeyValueStore::DEFAULT_FILE_NAME)
-                             : std::make_shared<KeyValueStore>();
+  std::string problem;
+  const std::optional<std::filesystem::path> directory = DataDirectory::Ensure(&problem);
+  if (directory) {
+    CurrentStore() = std::make_shared<KeyValueStore>(*directory / KeyValueStore::DEFAULT_FILE_NAME);
+  } else {
+    // The player is to be told that nothing is saved: a plain memory store would report every flush as done.
+    CurrentStore() = std::make_shared<KeyValueStore>();
+    const std::optional<std::filesystem::path> meant = DataDirectory::Resolve();
+    CurrentStore()->MarkUnsaved(meant ? *meant / KeyValueStore::DEFAULT_FILE_NAME : std::filesystem::path(),
+                                std::move(problem));
+  }
   return *CurrentStore();
 }
 

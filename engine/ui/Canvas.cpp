@@ -34,7 +34,11 @@ Canvas::~Canvas() {
   canvases.pop_back();
 }
 
-void Canvas::Reflect(TypeBuilder<Canvas>& type) { type.Field("sortingOrder", &Canvas::sortingOrder, 0); }
+void Canvas::Reflect(TypeBuilder<Canvas>& type) {
+  type.Field("renderMode", &Canvas::renderMode, CanvasRenderMode::ScreenSpaceOverlay)
+      .Field("sortingOrder", &Canvas::sortingOrder, 0)
+      .Field("overrideSorting", &Canvas::overrideSorting, false);
+}
 
 const std::vector<Canvas*>& Canvas::AllCanvases() { return Registry(); }
 
@@ -44,10 +48,13 @@ bool Canvas::IsRootCanvas() const {
   return true;
 }
 
+bool Canvas::OverridesSorting() const { return overrideSorting && !IsRootCanvas(); }
+
 std::vector<Canvas*> Canvas::RootCanvasesInOrder() {
   std::vector<Canvas*> roots;
   for (Canvas* canvas : Registry())
-    if (canvas->IsAttached() && !canvas->IsRemoved() && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas())
+    if (canvas->IsAttached() && !canvas->IsRemoved() && canvas->IsActiveAndEnabled() &&
+        (canvas->overrideSorting || canvas->IsRootCanvas()))
       roots.push_back(canvas);
   std::sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
@@ -57,20 +64,27 @@ std::vector<Canvas*> Canvas::RootCanvasesInOrder() {
 }
 
 void Canvas::UpdateLayout(const Vector2& screenSize) {
+  if (!IsRootCanvas()) return;
   elements.clear();
   screen = screenSize;
   SceneObject& object = GetSceneObject();
-  const CanvasScaler* scaler = object.GetComponent<CanvasScaler>();
-  scale = scaler ? scaler->ScaleFor(screenSize) : 1.0f;
   RectTransform* root = object.GetComponent<RectTransform>();
   if (!root) root = &object.AddComponent<RectTransform>();
-  // The canvas sits on the screen: its pivot at the pivot's place in pixels, its units scaled to pixels.
-  Transform& transform = object.GetTransform();
-  const Vector3 position(root->pivot * screenSize, 0.0f);
-  if (transform.Position() != position) transform.SetPosition(position);
-  if (transform.Rotation() != Quaternion(1.0f, 0.0f, 0.0f, 0.0f)) transform.SetRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
-  if (transform.LocalScale() != Vector3(scale, scale, 1.0f)) transform.SetLocalScale(Vector3(scale, scale, 1.0f));
-  root->ApplyRootRect(screenSize / scale);
+  if (IsWorldSpace()) {
+    // A panel in the scene: its size is its own and its object's transform places it.
+    scale = 1.0f;
+    root->ApplyRootRect(root->sizeDelta);
+  } else {
+    const CanvasScaler* scaler = object.GetComponent<CanvasScaler>();
+    scale = scaler ? scaler->ScaleFor(screenSize) : 1.0f;
+    // The canvas sits on the screen: its pivot at the pivot's place in pixels, its units scaled to pixels.
+    Transform& transform = object.GetTransform();
+    const Vector3 position(root->pivot * screenSize, 0.0f);
+    if (transform.Position() != position) transform.SetPosition(position);
+    if (transform.Rotation() != Quaternion(1.0f, 0.0f, 0.0f, 0.0f)) transform.SetRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+    if (transform.LocalScale() != Vector3(scale, scale, 1.0f)) transform.SetLocalScale(Vector3(scale, scale, 1.0f));
+    root->ApplyRootRect(screenSize / scale);
+  }
 
   float alpha = 1.0f;
   bool blocks = true;
@@ -80,10 +94,10 @@ void Canvas::UpdateLayout(const Vector2& screenSize) {
   }
   for (Graphic* graphic : object.GetComponents<Graphic>())
     if (graphic->IsActiveAndEnabled()) elements.push_back({Ref<Graphic>(graphic), alpha, blocks});
-  LayOutChildren(object, alpha, blocks);
+  LayOutChildren(object, alpha, blocks, *this);
 }
 
-void Canvas::LayOutChildren(SceneObject& object, float alpha, bool blocks) {
+void Canvas::LayOutChildren(SceneObject& object, float alpha, bool blocks, Canvas& layer) {
   const RectTransform* parentRect = object.GetComponent<RectTransform>();
   if (!parentRect) return;
   if (LayoutGroup* group = object.GetComponent<LayoutGroup>()) group->Arrange();
@@ -112,17 +126,31 @@ void Canvas::LayOutChildren(SceneObject& object, float alpha, bool blocks) {
       childAlpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
       childBlocks = group->ignoreParentGroups ? group->blocksRaycasts : blocks && group->blocksRaycasts;
     }
+    Canvas* childLayer = &layer;
+    if (Canvas* own = childObject.GetComponent<Canvas>(); own && own->overrideSorting && own->IsActiveAndEnabled()) {
+      own->elements.clear();
+      own->scale = scale;
+      own->screen = screen;
+      childLayer = own;
+    }
     for (Graphic* graphic : childObject.GetComponents<Graphic>())
-      if (graphic->IsActiveAndEnabled()) elements.push_back({Ref<Graphic>(graphic), childAlpha, childBlocks});
-    LayOutChildren(childObject, childAlpha, childBlocks);
+      if (graphic->IsActiveAndEnabled()) childLayer->elements.push_back({Ref<Graphic>(graphic), childAlpha, childBlocks});
+    LayOutChildren(childObject, childAlpha, childBlocks, *childLayer);
   }
 }
 
 void Canvas::Populate(UiMesh& mesh, UiResources& resources) const {
+  // Screen canvases' world space is the screen in pixels; a world canvas's graphics go into its own plane.
+  Matrix4 worldToMesh(1.0f);
+  if (IsWorldSpace()) {
+    const Matrix4& toWorld = GetTransform().LocalToWorldMatrix();
+    if (glm::determinant(toWorld) == 0.0f) return;  // scaled flat: nothing to see, and no inverse
+    worldToMesh = glm::inverse(toWorld);
+  }
   for (const CanvasElement& element : elements) {
     Graphic* graphic = element.graphic.Get();
     if (!graphic || element.alpha <= 0.0f) continue;
-    UiDrawContext context{&resources, element.alpha};
+    UiDrawContext context{&resources, element.alpha, worldToMesh};
     graphic->Populate(mesh, context);
   }
 }

@@ -1,9 +1,11 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandlers.h"
@@ -70,16 +72,43 @@ EventSystem* EventSystem::Current() { return CurrentSlot(); }
 std::vector<UiRaycastResult> EventSystem::RaycastAll(const Vector2& screenPoint) const {
   std::vector<UiRaycastResult> hits;
   const std::vector<Canvas*> canvases = Canvas::RootCanvasesInOrder();
-  for (size_t c = canvases.size(); c-- > 0;) {
-    const std::vector<CanvasElement>& elements = canvases[c]->Elements();
-    for (size_t e = elements.size(); e-- > 0;) {
-      const CanvasElement& element = elements[e];
-      Graphic* graphic = element.graphic.Get();
-      if (!graphic || !element.blocksRaycasts || !graphic->raycastTarget || !graphic->IsActiveAndEnabled()) continue;
-      if (!graphic->HitTest(screenPoint)) continue;
-      hits.push_back({graphic, &graphic->GetSceneObject(), static_cast<int>(c)});
+  // Each canvas's targets, topmost first.
+  auto eachTarget = [&canvases](bool worldSpace, const auto& visit) {
+    for (size_t c = canvases.size(); c-- > 0;) {
+      if (canvases[c]->IsWorldSpace() != worldSpace) continue;
+      const std::vector<CanvasElement>& elements = canvases[c]->Elements();
+      for (size_t e = elements.size(); e-- > 0;) {
+        const CanvasElement& element = elements[e];
+        Graphic* graphic = element.graphic.Get();
+        if (graphic && element.blocksRaycasts && graphic->raycastTarget && graphic->IsActiveAndEnabled())
+          visit(*graphic, static_cast<int>(c));
+      }
     }
-  }
+  };
+  eachTarget(false, [&](Graphic& graphic, int order) {
+    if (graphic.HitTest(screenPoint)) hits.push_back({&graphic, &graphic.GetSceneObject(), order});
+  });
+
+  // World-space canvases lie under every screen canvas, met by the main camera's ray, nearest first. What
+  // stands in front of them in the scene does not stop the ray.
+  const Camera* camera = Camera::Main();
+  if (!camera) return hits;
+  const CameraRay ray = camera->ScreenPointToRay(screenPoint);
+  std::vector<UiRaycastResult> worldHits;
+  std::map<int, float> canvasDistance;  // by canvas order: its nearest hit
+  eachTarget(true, [&](Graphic& graphic, int order) {
+    float distance = 0.0f;
+    if (!camera->DrawsLayer(graphic.GetSceneObject().Layer()) || !graphic.HitTestRay(ray.origin, ray.direction, distance))
+      return;
+    worldHits.push_back({&graphic, &graphic.GetSceneObject(), order});
+    const auto [entry, added] = canvasDistance.emplace(order, distance);
+    if (!added) entry->second = std::min(entry->second, distance);
+  });
+  // Nearer canvases first; the elements of one canvas stay topmost first.
+  std::stable_sort(worldHits.begin(), worldHits.end(), [&canvasDistance](const UiRaycastResult& a, const UiRaycastResult& b) {
+    return canvasDistance[a.canvasOrder] < canvasDistance[b.canvasOrder];
+  });
+  hits.insert(hits.end(), worldHits.begin(), worldHits.end());
   return hits;
 }
 

@@ -25,6 +25,10 @@ struct UiRaycastResult {
 // graphics that are not raycast targets and those under a canvas group that does not block raycasts. Game
 // code asks IsPointerOverUi so that a touch on the interface does not also act on the 3D world.
 //
+// World-space canvases are hit after every screen canvas, through the main camera (on a layer it draws),
+// nearest first. The scene's own objects do not hide them from the ray; elements that should never take a
+// pointer (labels over the things a player taps) turn raycastTarget off.
+//
 // The layout the hits are tested against is the one of the frame's input stage (UiSystem lays every canvas
 // out just before Process).
 class EventSystem {

@@ -16,4 +16,9 @@ bool Graphic::HitTest(const Vector2& screenPoint) const {
   return rect && rect->ContainsScreenPoint(screenPoint);
 }
 
+bool Graphic::HitTestRay(const Vector3& origin, const Vector3& direction, float& distance) const {
+  const RectTransform* rect = GetRectTransform();
+  return rect && rect->RaycastRectangle(origin, direction, distance);
+}
+
 }  // namespace engine

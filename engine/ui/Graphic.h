@@ -14,6 +14,9 @@ class UiResources;
 struct UiDrawContext {
   UiResources* resources = nullptr;
   float alpha = 1.0f;  // the canvas groups' alpha above it, multiplied
+  // From world space to the mesh's: identity on screen canvases (their world is the screen in pixels), into
+  // the canvas's own plane on world-space canvases.
+  Matrix4 worldToMesh{1.0f};
 };
 
 // Base of everything the interface draws (images, texts). It sits on an object with a RectTransform under a
@@ -35,10 +38,12 @@ class Graphic : public Behaviour {
   Color DrawColor() const { return color * tint; }
 
   RectTransform* GetRectTransform() const;
-  // Adds the graphic's triangles, on the screen in pixels.
+  // Adds the graphic's triangles, its world corners taken through context.worldToMesh.
   virtual void Populate(UiMesh& mesh, const UiDrawContext& context) = 0;
   // Whether a screen point hits it (inside its rectangle by default).
   virtual bool HitTest(const Vector2& screenPoint) const;
+  // On a world-space canvas: whether a camera's ray hits it, and how far along the ray.
+  virtual bool HitTestRay(const Vector3& origin, const Vector3& direction, float& distance) const;
 
  private:
   Color tint{1.0f, 1.0f, 1.0f, 1.0f};

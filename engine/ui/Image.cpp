@@ -63,8 +63,8 @@ void Image::Populate(UiMesh& mesh, const UiDrawContext& context) {
   const UiRect texels = shown ? context.resources->Sprites().Find(*shown) : context.resources->Sprites().White();
   const Color drawColor = DrawColor() * Color(1.0f, 1.0f, 1.0f, context.alpha);
   if (drawColor.a <= 0.0f) return;
-  const Matrix4& toWorld = GetTransform().LocalToWorldMatrix();
-  auto toScreen = [&](const Vector2& local) { return Vector2(toWorld * Vector4(local, 0.0f, 1.0f)); };
+  const Matrix4 toMesh = context.worldToMesh * GetTransform().LocalToWorldMatrix();
+  auto toScreen = [&](const Vector2& local) { return Vector2(toMesh * Vector4(local, 0.0f, 1.0f)); };
   auto addQuad = [&](const UiRect& part, const UiRect& partTexels) {
     const Vector2 corners[4] = {toScreen(part.Min()), toScreen({part.x, part.YMax()}), toScreen(part.Max()),
                                 toScreen({part.XMax(), part.y})};

@@ -35,16 +35,29 @@ UiRect RectTransform::ScreenRect() const {
   return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
-bool RectTransform::ScreenPointToWorldPointInRectangle(const Vector2& screenPoint, Vector3& worldPoint) const {
-  // The screen looks along +z onto the canvases: a ray from the point straight into the screen.
+bool RectTransform::RayToPlane(const Vector3& origin, const Vector3& direction, float& distance) const {
   const Transform& transform = GetTransform();
   const Vector3 normal = transform.Rotation() * Vector3(0.0f, 0.0f, 1.0f);
-  const Vector3 origin(screenPoint, 0.0f);
-  const float facing = normal.z;
+  const float facing = glm::dot(normal, direction);
   if (std::abs(facing) < 1e-6f) return false;
-  const float distance = glm::dot(normal, transform.Position() - origin) / facing;
-  worldPoint = origin + Vector3(0.0f, 0.0f, distance);
+  distance = glm::dot(normal, transform.Position() - origin) / facing;
   return true;
+}
+
+bool RectTransform::ScreenPointToWorldPointInRectangle(const Vector2& screenPoint, Vector3& worldPoint) const {
+  // The screen looks along +z onto the canvases: a ray from the point straight into the screen.
+  const Vector3 origin(screenPoint, 0.0f);
+  const Vector3 direction(0.0f, 0.0f, 1.0f);
+  float distance = 0.0f;
+  if (!RayToPlane(origin, direction, distance)) return false;
+  worldPoint = origin + direction * distance;
+  return true;
+}
+
+bool RectTransform::RaycastRectangle(const Vector3& origin, const Vector3& direction, float& distance) const {
+  if (!RayToPlane(origin, direction, distance) || distance < 0.0f) return false;
+  const Vector3 local = GetTransform().InverseTransformPoint(origin + direction * distance);
+  return rect.Contains(Vector2(local));
 }
 
 bool RectTransform::ContainsScreenPoint(const Vector2& screenPoint) const {

@@ -40,6 +40,9 @@ class RectTransform : public Component {
   // Where a screen point meets the rectangle's plane, in world (screen) space; false when the plane is seen
   // edge-on. Interface canvases are drawn straight onto the screen, so the press camera is not needed.
   bool ScreenPointToWorldPointInRectangle(const Vector2& screenPoint, Vector3& worldPoint) const;
+  // Whether a ray in the world (from a camera, onto a world-space canvas) meets the rectangle in front of
+  // its origin, and how far along the ray.
+  bool RaycastRectangle(const Vector3& origin, const Vector3& direction, float& distance) const;
 
   // Sets the size so that it spans width × height whatever the anchors are.
   void SetSize(const Vector2& size);
@@ -51,6 +54,9 @@ class RectTransform : public Component {
   void ApplyRootRect(const Vector2& size);
 
  private:
+  // Distance along the ray to the rectangle's plane (negative behind the origin); false when edge-on.
+  bool RayToPlane(const Vector3& origin, const Vector3& direction, float& distance) const;
+
   UiRect rect{-50.0f, -50.0f, 100.0f, 100.0f};
   Vector2 writtenPosition{0.0f};
   bool laidOut = false;

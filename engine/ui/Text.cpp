@@ -98,11 +98,11 @@ Vector2 Text::PreferredSize() {
 void Text::Populate(UiMesh& mesh, const UiDrawContext& context) {
   const TextLayout& laidOut = Layout();
   if (laidOut.glyphs.empty() && laidOut.decorations.empty()) return;
-  const Matrix4& toWorld = GetTransform().LocalToWorldMatrix();
+  const Matrix4 toMesh = context.worldToMesh * GetTransform().LocalToWorldMatrix();
   const Color tintAlpha = Tint() * Color(1.0f, 1.0f, 1.0f, context.alpha);
   auto place = [&](const UiRect& quad, Vector2 (&corners)[4]) {
     const Vector2 local[4] = {quad.Min(), {quad.x, quad.YMax()}, quad.Max(), {quad.XMax(), quad.y}};
-    for (int i = 0; i < 4; ++i) corners[i] = Vector2(toWorld * Vector4(local[i], 0.0f, 1.0f));
+    for (int i = 0; i < 4; ++i) corners[i] = Vector2(toMesh * Vector4(local[i], 0.0f, 1.0f));
   };
   Vector2 corners[4];
   for (const LaidOutGlyph& glyph : laidOut.glyphs) {

@@ -23,6 +23,18 @@ void UiMesh::AddQuad(const Vector2 (&corners)[4], const Vector2 (&uvs)[4], const
   for (uint32_t index : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + index);
 }
 
+void UiMesh::AddTexturedQuad(const Vector2 (&corners)[4], const Vector2 (&uvs)[4], const Color& color,
+                             const RenderTexture& texture) {
+  const size_t first = indices.size();
+  AddQuad(corners, uvs, color, UiPage::Texture);
+  if (!textureRuns.empty() && textureRuns.back().texture == &texture &&
+      textureRuns.back().firstIndex + textureRuns.back().indexCount == first) {
+    textureRuns.back().indexCount += indices.size() - first;
+  } else {
+    textureRuns.push_back({first, indices.size() - first, &texture});
+  }
+}
+
 void UiMesh::AddFan(const std::vector<Vector2>& points, const std::vector<Vector2>& uvs, const Color& color,
                     UiPage page) {
   if (points.size() < 3 || uvs.size() != points.size()) return;

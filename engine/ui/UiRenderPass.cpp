@@ -1,108 +1,44 @@
 #include "engine/ui/UiRenderPass.h"
 
-#include <cstddef>
+#include <utility>
 
 #include "engine/render/GlApi.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Font.h"
+#include "engine/ui/UiGpu.h"
 #include "engine/ui/UiResources.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
-namespace {
-constexpr unsigned ATTRIBUTE_POSITION = 0;
-constexpr unsigned ATTRIBUTE_UV = 1;
-constexpr unsigned ATTRIBUTE_COLOR = 2;
-constexpr unsigned ATTRIBUTE_PAGE = 3;
 
-unsigned MakeTexture() {
-  unsigned id = 0;
-  glGenTextures(1, &id);
-  glBindTexture(GL_TEXTURE_2D, id);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  return id;
-}
-}  // namespace
+UiRenderPass::UiRenderPass(UiSystem& system, std::shared_ptr<UiGpu> gpu) : system(&system), gpu(std::move(gpu)) {}
 
-UiRenderPass::UiRenderPass(UiSystem& system) : system(&system) {}
+UiRenderPass::~UiRenderPass() = default;
 
-UiRenderPass::~UiRenderPass() {
-  if (vertexArray) glDeleteVertexArrays(1, &vertexArray);
-  if (vertexBuffer) glDeleteBuffers(1, &vertexBuffer);
-  if (indexBuffer) glDeleteBuffers(1, &indexBuffer);
-  if (spriteTexture) glDeleteTextures(1, &spriteTexture);
-  if (glyphTexture) glDeleteTextures(1, &glyphTexture);
-}
-
-void UiRenderPass::EnsureObjects() {
-  if (vertexArray) return;
-  glGenVertexArrays(1, &vertexArray);
-  glGenBuffers(1, &vertexBuffer);
-  glGenBuffers(1, &indexBuffer);
-  glBindVertexArray(vertexArray);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-  const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
-  glEnableVertexAttribArray(ATTRIBUTE_POSITION);
-  glVertexAttribPointer(ATTRIBUTE_POSITION, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(UiVertex, position)));
-  glEnableVertexAttribArray(ATTRIBUTE_UV);
-  glVertexAttribPointer(ATTRIBUTE_UV, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
-  glEnableVertexAttribArray(ATTRIBUTE_COLOR);
-  glVertexAttribPointer(ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<const void*>(offsetof(UiVertex, color)));
-  glEnableVertexAttribArray(ATTRIBUTE_PAGE);
-  glVertexAttribPointer(ATTRIBUTE_PAGE, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, page)));
-  glBindVertexArray(0);
-  spriteTexture = MakeTexture();
-  glyphTexture = MakeTexture();
-}
-
-namespace {
-// Sends what changed since the last upload: the rows new glyphs or sprites went into, or the whole image when
-// it grew (or changed more than its log keeps).
-void UploadAtlas(unsigned texture, int width, int height, const uint8_t* pixels, int bytesPerTexel, uint64_t version,
-                 const AtlasChanges& changes, uint64_t& uploadedVersion, int& uploadedHeight) {
-  if (version == uploadedVersion) return;
-  const GLenum format = bytesPerTexel == 4 ? GL_RGBA : GL_RED;
-  const GLint internal = bytesPerTexel == 4 ? GL_RGBA8 : GL_R8;
-  glBindTexture(GL_TEXTURE_2D, texture);
-  int first = 0;
-  int end = 0;
-  if (height != uploadedHeight || !changes.RowsSince(uploadedVersion, first, end)) {
-    glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
-    uploadedHeight = height;
-  } else if (end > first) {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width, end - first, format, GL_UNSIGNED_BYTE,
-                    pixels + static_cast<size_t>(first) * width * bytesPerTexel);
+void UiRenderPass::DrawRuns(RenderSystem& renderer, const Shader& shader) {
+  auto draw = [this](size_t first, size_t count) {
+    if (count == 0) return;
+    gpu->Draw(first, count);
+    ++drawCalls;
+  };
+  constexpr int TEXTURE_UNIT = 2;
+  Shader::SetInt(shader.Location("uTexture"), TEXTURE_UNIT);
+  size_t next = 0;
+  for (const UiTextureRun& run : mesh.textureRuns) {
+    draw(next, run.firstIndex - next);
+    next = run.firstIndex + run.indexCount;
+    const RenderTarget* target = renderer.TextureTarget(*run.texture);
+    if (!target) continue;  // the renderer has said why
+    glActiveTexture(GL_TEXTURE0 + TEXTURE_UNIT);
+    glBindTexture(GL_TEXTURE_2D, target->ColorTexture());
+    draw(run.firstIndex, run.indexCount);
   }
-  uploadedVersion = version;
-}
-}  // namespace
-
-void UiRenderPass::UploadAtlases() {
-  UiResources& resources = UiResources::Shared();
-  const SpriteAtlas& sprites = resources.Sprites();
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  UploadAtlas(spriteTexture, sprites.Width(), sprites.Height(), sprites.Pixels().data(), 4, sprites.Version(),
-              sprites.Changes(), spriteVersion, spriteHeight);
-  if (Font* font = resources.GetFont()) {
-    const GlyphAtlas& glyphs = font->Atlas();
-    UploadAtlas(glyphTexture, glyphs.Width(), glyphs.Height(), glyphs.Pixels().data(), 1, glyphs.Version(),
-                glyphs.Changes(), glyphVersion, glyphHeight);
-  } else if (glyphHeight == 0) {
-    const uint8_t empty = 0;
-    glBindTexture(GL_TEXTURE_2D, glyphTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &empty);
-    glyphHeight = 1;
-  }
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  draw(next, mesh.indices.size() - next);
+  glActiveTexture(GL_TEXTURE0 + TEXTURE_UNIT);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
 }
 
 void UiRenderPass::Execute(const RenderContext& context) {
@@ -112,7 +48,8 @@ void UiRenderPass::Execute(const RenderContext& context) {
   system->UpdateLayout(screen);
   UiResources& resources = UiResources::Shared();
   mesh.Clear();
-  for (const Canvas* canvas : Canvas::RootCanvasesInOrder()) canvas->Populate(mesh, resources);
+  for (const Canvas* canvas : Canvas::RootCanvasesInOrder())
+    if (!canvas->IsWorldSpace()) canvas->Populate(mesh, resources);
   UiStats& stats = system->MutableStats();
   stats.vertices = static_cast<int>(mesh.vertices.size());
   stats.drawCalls = 0;
@@ -123,39 +60,12 @@ void UiRenderPass::Execute(const RenderContext& context) {
     shaderMissing = true;  // reported once by the library
     return;
   }
-  EnsureObjects();
-  UploadAtlases();
-
-  glBindVertexArray(vertexArray);
-  // A fresh store each frame: the driver need not wait for last frame's draw to finish with the old one.
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(UiVertex)), mesh.vertices.data(),
-               GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-               mesh.indices.data(), GL_STREAM_DRAW);
-
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  // Colour blends over the frame; the frame's alpha stays opaque.
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  glViewport(0, 0, context.target->Width(), context.target->Height());
-  shader->Use();
+  gpu->Begin(mesh, *shader, context.target->Width(), context.target->Height());
+  glDisable(GL_DEPTH_TEST);  // over the whole frame
   Shader::SetVector2(shader->Location("uScreenSize"), screen);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, spriteTexture);
-  Shader::SetInt(shader->Location("uSprites"), 0);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, glyphTexture);
-  Shader::SetInt(shader->Location("uGlyphs"), 1);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
-  drawCalls = 1;
+  DrawRuns(*context.renderer, *shader);
   stats.drawCalls = drawCalls;
-  glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(0);
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
+  gpu->Finish();
 }
 
 }  // namespace engine

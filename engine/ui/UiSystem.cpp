@@ -8,20 +8,28 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/UiGpu.h"
 #include "engine/ui/UiRenderPass.h"
 #include "engine/ui/UiResources.h"
+#include "engine/ui/WorldCanvasRenderPass.h"
 
 namespace engine {
 
 UiSystem::UiSystem(RenderSystem* renderer) : renderer(renderer) {
-  if (renderer) pass = static_cast<UiRenderPass*>(&renderer->AddPass(std::make_unique<UiRenderPass>(*this)));
+  if (!renderer) return;
+  // Both passes draw from the same atlas textures.
+  auto gpu = std::make_shared<UiGpu>();
+  pass = static_cast<UiRenderPass*>(&renderer->AddPass(std::make_unique<UiRenderPass>(*this, gpu)));
+  worldPass = static_cast<WorldCanvasRenderPass*>(&renderer->AddPass(std::make_unique<WorldCanvasRenderPass>(gpu)));
 }
 
 UiSystem::~UiSystem() {
-  if (renderer && pass) {
+  if (!renderer) return;
+  if (pass) {
     pass->Detach();
     renderer->RemovePass(*pass);
   }
+  if (worldPass) renderer->RemovePass(*worldPass);
 }
 
 void UiSystem::PollInput() {

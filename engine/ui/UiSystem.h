@@ -7,6 +7,7 @@ namespace engine {
 
 class RenderSystem;
 class UiRenderPass;
+class WorldCanvasRenderPass;
 
 // What the last frame's interface cost.
 struct UiStats {
@@ -17,8 +18,9 @@ struct UiStats {
 };
 
 // The interface in the frame loop. In the input stage it lays out every canvas for the current screen size
-// and feeds the frame's touches to the event system; at render time its pass lays them out again (Update may
-// have moved things) and draws them after every camera. Without a renderer (headless runs) only the input
+// and feeds the frame's touches to the event system; at render time its passes lay them out again (Update may
+// have moved things) and draw them: world-space canvases inside each camera's view, screen canvases after
+// every camera. Without a renderer (headless runs) only the input
 // half runs. Add it after the platform and render systems: systems run in the order they were added, and it
 // goes before the renderer when the engine shuts down.
 class UiSystem : public EngineSystem {
@@ -36,6 +38,8 @@ class UiSystem : public EngineSystem {
   void UpdateLayout();
   void UpdateLayout(const Vector2& screenSize);
   const UiStats& Stats() const { return stats; }
+  // The pass drawing world-space canvases (null without a renderer).
+  const WorldCanvasRenderPass* WorldPass() const { return worldPass; }
   UiStats& MutableStats() { return stats; }
 
   // Builds the glyph atlas for the Latin letters now, and returns the seconds it took (a loading step).
@@ -44,6 +48,7 @@ class UiSystem : public EngineSystem {
  private:
   RenderSystem* renderer;
   UiRenderPass* pass = nullptr;
+  WorldCanvasRenderPass* worldPass = nullptr;
   EventSystem events;
   UiStats stats;
 };

@@ -5,8 +5,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Sprite.h"
@@ -23,6 +25,11 @@ void RegisterUiTypes() {
   TypeRegistry::RegisterEnum<CanvasScaleMode>("CanvasScaleMode",
                                               {{"constantPixelSize", CanvasScaleMode::ConstantPixelSize},
                                                {"scaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}});
+  TypeRegistry::RegisterEnum<CanvasScreenMatchMode>(
+      "CanvasScreenMatchMode",
+      {{"matchWidthOrHeight", CanvasScreenMatchMode::MatchWidthOrHeight}, {"expand", CanvasScreenMatchMode::Expand}});
+  TypeRegistry::RegisterEnum<CanvasRenderMode>(
+      "CanvasRenderMode", {{"screenSpaceOverlay", CanvasRenderMode::ScreenSpaceOverlay}, {"worldSpace", CanvasRenderMode::WorldSpace}});
   TypeRegistry::RegisterEnum<ImageType>(
       "ImageType", {{"simple", ImageType::Simple}, {"sliced", ImageType::Sliced}, {"filled", ImageType::Filled}});
   TypeRegistry::RegisterEnum<FillMethod>("FillMethod", {{"horizontal", FillMethod::Horizontal},
@@ -54,9 +61,11 @@ void RegisterUiTypes() {
   TypeRegistry::Register<CanvasGroup>("CanvasGroup");
   TypeRegistry::Register<SafeArea>("SafeArea");
   TypeRegistry::Register<Image>("Image");
+  TypeRegistry::Register<RawImage>("RawImage");
   TypeRegistry::Register<Text>("Text");
   TypeRegistry::Register<Button>("Button");
   TypeRegistry::Register<LayoutGroup>("LayoutGroup");
+  TypeRegistry::Register<EventTrigger>("EventTrigger");
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/Prefab.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "game/audio/GameplayAudioManager.h"
 #include "game/bicycle/Autopilot.h"
 #include "game/bicycle/AI_AttemptLanded.h"
 #include "game/bicycle/BicycleControls.h"
@@ -193,7 +194,7 @@ void Bicycle::EndAttempt() {
     controls->SetEnabled(false);
   }
   energyConsumptionEnabled = false;
-  // GameplayAudioManager::StopMusic stops the music here once the audio managers exist.
+  if (GameplayAudioManager* audio = GameplayAudioManager::Instance()) audio->StopMusic();
   attemptEnded = true;
 }
 
@@ -287,7 +288,7 @@ void Bicycle::ResetBicycle() {
     controls->ClearControls();
     controls->SetEnabled(true);
   }
-  // GameplayAudioManager::StopMusic stops the music here once the audio managers exist.
+  if (GameplayAudioManager* audio = GameplayAudioManager::Instance()) audio->StopMusic();
   for (Autopilot* autopilot : GetSceneObject().GetComponents<Autopilot>()) engine::Destroy(*autopilot);
 
   float groundHeight = 0.0f;

@@ -1,5 +1,6 @@
 #include "game/bicycle/BicycleControls.h"
 
+#include "game/audio/GameplayAudioManager.h"
 #include "game/bicycle/Bicycle.h"
 
 namespace game {
@@ -18,8 +19,7 @@ void BicycleControls::Update() {
   tilt = (tiltLeftPressed ? -1.0f : 0.0f) + (tiltRightPressed ? 1.0f : 0.0f);
   if (goForward && !alreadyPressedForward) {
     alreadyPressedForward = true;
-    // GameplayAudioManager::PlayMusic starts the music here, at the first push of each attempt, once the
-    // audio managers exist.
+    if (GameplayAudioManager* audio = GameplayAudioManager::Instance()) audio->PlayMusic();
   }
 }
 

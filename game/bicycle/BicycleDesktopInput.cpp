@@ -1,7 +1,9 @@
 #include "game/bicycle/BicycleDesktopInput.h"
 
 #include "engine/platform/Input.h"
+#include "game/bicycle/Bicycle.h"
 #include "game/bicycle/BicycleControls.h"
+#include "game/progress/BicycleRecords.h"
 
 namespace game {
 
@@ -10,7 +12,17 @@ using engine::GamepadButton;
 using engine::Input;
 using engine::Key;
 
-void BicycleDesktopInput::Awake() { controls = GetSceneObject().GetComponent<BicycleControls>(); }
+void BicycleDesktopInput::Awake() {
+  bike = GetSceneObject().GetComponent<Bicycle>();
+  controls = GetSceneObject().GetComponent<BicycleControls>();
+}
+
+bool BicycleDesktopInput::CanEngagePropeller() const {
+  const Bicycle* ridden = bike.Get();
+  const BicycleRecords* records = ridden ? ridden->Records() : nullptr;
+  return ridden && records && !ridden->AttemptEnded() && ridden->IsInAir() &&
+         records->LevelTime() > ENGAGE_START_DELAY;
+}
 
 void BicycleDesktopInput::Update() {
   BicycleControls* target = controls.Get();
@@ -26,14 +38,17 @@ void BicycleDesktopInput::Update() {
                        Input::GetGamepadButton(GamepadButton::DPadLeft) || stick < -STICK_THRESHOLD;
   const bool forwardNow = Input::GetKey(Key::Right) || Input::GetKey(Key::D) ||
                           Input::GetGamepadButton(GamepadButton::DPadRight) || stick > STICK_THRESHOLD;
-  if (goNow != go) target->SetGoForwardPressed(goNow);
-  if (backNow != leanBack) target->SetTiltLeftPressed(backNow);
-  if (forwardNow != leanForward) target->SetTiltRightPressed(forwardNow);
+  // Held, the flag is written every frame, so letting go of an on-screen button meanwhile does not drop it;
+  // released, it is written once, so a screen button held meanwhile keeps it.
+  if (goNow || go) target->SetGoForwardPressed(goNow);
+  if (backNow || leanBack) target->SetTiltLeftPressed(backNow);
+  if (forwardNow || leanForward) target->SetTiltRightPressed(forwardNow);
   go = goNow;
   leanBack = backNow;
   leanForward = forwardNow;
-  if (Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::E) || Input::GetGamepadButtonDown(GamepadButton::Y))
-    target->TogglePropulsionPressed();
+  const bool engage =
+      Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::E) || Input::GetGamepadButtonDown(GamepadButton::Y);
+  if (engage && CanEngagePropeller()) target->TogglePropulsionPressed();
 }
 
 }  // namespace game

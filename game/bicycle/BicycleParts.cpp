@@ -5,6 +5,7 @@
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/Prefab.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "game/audio/GameplayAudioManager.h"
 #include "game/bicycle/Aileron.h"
 #include "game/bicycle/ChainWheel.h"
 #include "game/bicycle/DetachablePart.h"
@@ -48,7 +49,8 @@ void BicycleParts::SetDetachablePartsConnected(bool value) {
   }
   for (const engine::Ref<engine::SceneObject>& wire : wireObjects)
     if (engine::SceneObject* live = wire.Get()) live->SetActive(false);
-  // GameplayAudioManager plays its crash sound here when the parts come off, once the audio managers exist.
+  if (!value)
+    if (GameplayAudioManager* audio = GameplayAudioManager::Instance()) audio->PlayCrashSound();
 }
 
 void BicycleParts::FindPropeller() {

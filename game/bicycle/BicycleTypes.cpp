@@ -18,6 +18,7 @@
 #include "game/bicycle/Elevators.h"
 #include "game/bicycle/Pedal.h"
 #include "game/bicycle/Propeller.h"
+#include "game/bicycle/RestartInput.h"
 #include "game/bicycle/Wheel.h"
 #include "game/core/Enums.h"
 
@@ -53,6 +54,7 @@ void RegisterBicycleTypes() {
       {{"LiftOffPropulsion", AI_FlightBenchmark::PropulsionMode::LiftOffPropulsion},
        {"FlightPropulsion", AI_FlightBenchmark::PropulsionMode::FlightPropulsion}});
   TypeRegistry::Register<AI_FlightBenchmark>("AI_FlightBenchmark");
+  TypeRegistry::Register<RestartInput>("RestartInput");
 }
 
 }  // namespace game

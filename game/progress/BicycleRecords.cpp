@@ -12,6 +12,7 @@
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/Prefab.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/store/StoreTransaction.h"
 #include "game/bicycle/Bicycle.h"
 #include "game/bicycle/BicycleParts.h"
 #include "game/bicycle/SO_BicycleComponent.h"
@@ -117,6 +118,9 @@ void BicycleRecords::OnBicycleLanded() {
   const Wheel* rear = own && own->Parts() ? own->Parts()->rearWheel.Get() : nullptr;
   const engine::Vector3 landing = rear ? rear->GetTransform().Position() : GetTransform().Position();
   const float oldBest = bestDistance;
+  // The records, the completion and the unlock of one landing reach the file together or not at all: a record
+  // kept without the part it earned cannot be earned again.
+  engine::StoreTransaction landingWrites;
   if (currentTime > bestTime) {
     bestTime = currentTime;
     PrefsManager::SaveFloat(Constants::KEY_BEST_TIME, bestTime);
@@ -138,6 +142,8 @@ void BicycleRecords::OnBicycleLanded() {
   bool gameCompleted = false;
   if (own) own->InitializeLandingAutopilots(record, gameCompleted);
   SO_BicycleComponent* unlocked = UnlockNewComponent(distance);
+  // Saved before anyone hears of the landing, so the screens can tell whether it was.
+  landingWrites.Commit();
   TriggerOnBicycleLanded(currentTime, distance, landing, record, unlocked, gameCompleted);
 }
 

@@ -24,14 +24,23 @@ bool IsRecordKey(std::string_view key) {
 
 using Kind = SO_BicycleComponent::Kind;
 
-// The stored choice of a kind, or its first catalog entry when there is none or the catalog no longer holds it.
-SO_BicycleComponent* LoadComponent(const SO_BicycleComponentsCatalog& catalog, Kind kind, const std::string& key) {
+// The stored choice of a kind, or its first catalog entry when there is none, the catalog no longer holds it
+// or it is not unlocked (a stale or edited store: the bench only ever fits unlocked parts).
+SO_BicycleComponent* LoadComponent(const DataManager& data, const SO_BicycleComponentsCatalog& catalog, Kind kind,
+                                   const std::string& key) {
   if (!PlayerStore::HasKey(key)) return catalog.First(kind);
   const std::string id = PlayerStore::GetString(key);
-  if (SO_BicycleComponent* component = catalog.Find(kind, id)) return component;
+  SO_BicycleComponent* component = catalog.Find(kind, id);
+  if (component && data.IsComponentUnlocked(component)) return component;
   SO_BicycleComponent* fallback = catalog.First(kind);
-  engine::Log::Warning(fmt::format("Stored \"{}\" names no component of the catalog (\"{}\"); fitting \"{}\"", key,
-                                   id, fallback ? fallback->id : std::string("nothing")));
+  const std::string fitted = fallback ? fallback->id : std::string("nothing");
+  if (component) {
+    engine::Log::Warning(
+        fmt::format("Stored \"{}\" names \"{}\", which is not unlocked; fitting \"{}\"", key, id, fitted));
+  } else {
+    engine::Log::Warning(
+        fmt::format("Stored \"{}\" names no component of the catalog (\"{}\"); fitting \"{}\"", key, id, fitted));
+  }
   return fallback;
 }
 
@@ -101,14 +110,15 @@ void PrefsManager::DeleteKey(std::string_view key) { PlayerStore::DeleteKey(key)
 void PrefsManager::LoadBicycleComponents() {
   SO_BicycleConfiguration* configuration = GameplayConfiguration("Loading the bicycle components");
   if (!configuration) return;
-  const SO_BicycleComponentsCatalog* catalog = DataManager::Instance()->ComponentsCatalog.Get();
+  const DataManager& data = *DataManager::Instance();
+  const SO_BicycleComponentsCatalog* catalog = data.ComponentsCatalog.Get();
   if (!catalog) {
     engine::Log::Error("Loading the bicycle components: the DataManager has no components catalog");
     return;
   }
-  configuration->SetPropeller(LoadComponent(*catalog, Kind::Propeller, Constants::KEY_PROPELLER));
-  configuration->SetChainWheel(LoadComponent(*catalog, Kind::Chain, Constants::KEY_CHAIN));
-  configuration->SetWings(LoadComponent(*catalog, Kind::Wings, Constants::KEY_WINGS));
+  configuration->SetPropeller(LoadComponent(data, *catalog, Kind::Propeller, Constants::KEY_PROPELLER));
+  configuration->SetChainWheel(LoadComponent(data, *catalog, Kind::Chain, Constants::KEY_CHAIN));
+  configuration->SetWings(LoadComponent(data, *catalog, Kind::Wings, Constants::KEY_WINGS));
 }
 
 void PrefsManager::SavePropellerComponent() {

@@ -31,8 +31,8 @@ class PrefsManager {
   static void DeleteKey(std::string_view key);
 
   // Fits the stored propeller, chain wheel and wings (in that order) to the DataManager's configuration. A kind
-  // with no stored id gets its first catalog entry; so does one whose id the catalog does not hold, with a
-  // warning.
+  // with no stored id gets its first catalog entry; so does one whose id the catalog does not hold or names a
+  // component that is not unlocked, with a warning.
   static void LoadBicycleComponents();
   // Each writes the id of the DataManager configuration's fitted component of its kind, and flushes.
   static void SavePropellerComponent();

@@ -15,6 +15,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "game/audio/GameplayAudioManager.h"
 #include "game/bicycle/Bicycle.h"
 #include "game/bicycle/BicycleControls.h"
 #include "game/bicycle/BicycleParts.h"
@@ -213,7 +214,8 @@ void BicycleRider::SetRagdoll(bool value, bool updateLimbIK, bool resetBoneTrans
   for (const engine::Ref<engine::Collider>& ref : ragdollColliders)
     if (engine::Collider* collider = ref.Get()) collider->SetEnabled(value);
   if (updateLimbIK) SetLimbIK(!value);
-  // GameplayAudioManager plays its fall-off sound here when the ragdoll goes on, once the audio managers exist.
+  if (value)
+    if (GameplayAudioManager* audio = GameplayAudioManager::Instance()) audio->PlayFallOffSound();
 }
 
 void BicycleRider::SetHandleHolding(bool value) {

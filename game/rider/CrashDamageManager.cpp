@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Log.h"
+#include "engine/store/StoreTransaction.h"
 #include "game/bicycle/Bicycle.h"
 #include "game/core/Constants.h"
 #include "game/progress/PrefsManager.h"
@@ -69,6 +70,8 @@ void CrashDamageManager::OnRiderGetUp() { SavePainIndex(); }
 
 void CrashDamageManager::SavePainIndex() {
   const float painIndex = PainIdex();
+  // A crash's writes go out as one commit, as a landing's do; today the pain record is the only one.
+  engine::StoreTransaction crashWrites;
   if (bestPainIndex < painIndex) {
     PrefsManager::SaveFloat(Constants::KEY_BEST_PAIN_INDEX, painIndex);
     bestPainIndex = painIndex;

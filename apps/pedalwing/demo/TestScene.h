@@ -18,6 +18,7 @@ class TestScene {
  public:
   static constexpr float LENGTH = 3400.0f;        // metres of ground along x
   static constexpr float RIDING_PLANE_Z = 50.0f;  // the line the bicycle keeps to
+  static constexpr const char* PALETTE = "data/environment/Test";
 
   // Builds the scene into scene; progress gets the share done (0..1) after each step.
   static DemoGlider& Build(engine::Scene& scene, int32_t seed, bool autopilot,
@@ -26,8 +27,9 @@ class TestScene {
   // Height of the ground, metres, at (x, z): a steady slope down along x with rolling bumps, rising into
   // hills on both sides of the riding line.
   static float GroundHeight(float x, float z);
-  // Sets the scene-wide light, sky and fog of the moonlit palette.
-  static void ApplyNightSettings();
+  // Sets the scene-wide light, sky and fog of the moonlit palette (PALETTE of the current asset registry)
+  // through a SceneEnvironment in the scene; an error, and the defaults, when it is not loaded.
+  static void ApplyNightSettings(engine::Scene& scene);
 };
 
 }  // namespace pedalwing

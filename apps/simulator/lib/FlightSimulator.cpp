@@ -4,10 +4,12 @@
 
 #include <utility>
 
+#include "apps/simulator/lib/HandsOffPilot.h"
 #include "apps/simulator/lib/TrajectoryRecorder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorkerTasks.h"
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/Prefab.h"
@@ -15,7 +17,7 @@
 #include "game/bicycle/Bicycle.h"
 #include "game/bicycle/BicycleParts.h"
 #include "game/bicycle/BicyclePhysics.h"
-#include "game/bicycle/FlightSceneBuilder.h"
+#include "game/flow/FlightSceneBuilder.h"
 #include "game/bicycle/SO_BicycleComponentsCatalog.h"
 #include "game/bicycle/SO_BicycleConfiguration.h"
 #include "game/progress/BicycleRecords.h"
@@ -56,11 +58,24 @@ float FrameSeconds() {
 }  // namespace
 
 FlightSimulator::FlightSimulator(const engine::AssetRegistry& registry, Settings settings)
-    : registry(registry), settings(std::move(settings)) {}
+    : registry(registry), settings(std::move(settings)), tasks(engine::WorkerTasks::Inline()) {}
 
 int32_t FlightSimulator::AttemptSeed(int32_t seed, int attempt) {
   // Wraps around at the ends of the range rather than overflowing.
   return static_cast<int32_t>(static_cast<uint32_t>(seed) + static_cast<uint32_t>(attempt - 1));
+}
+
+const char* FlightSimulator::PilotName(Pilot pilot) {
+  return pilot == Pilot::HandsOff ? "hands-off" : "benchmark";
+}
+
+bool FlightSimulator::ParsePilot(const std::string& name, Pilot& pilot) {
+  for (const Pilot candidate : {Pilot::Benchmark, Pilot::HandsOff}) {
+    if (name != PilotName(candidate)) continue;
+    pilot = candidate;
+    return true;
+  }
+  return false;
 }
 
 std::string FlightSimulator::CheckContent() const {
@@ -89,9 +104,12 @@ AttemptResult FlightSimulator::FlyAttempt(int attempt) {
   result.seed = AttemptSeed(settings.seed, attempt);
   error.clear();
 
-  engine::Engine engine;
+  engine::Engine engine(tasks);
   engine::Random::InitState(result.seed);
-  game::Bicycle* bike = game::FlightSceneBuilder::Build(engine, registry);
+  // The world wakes for the attempt's own reset: the landscape of the start's reset would go unflown.
+  game::FlightSceneBuilder::Options options;
+  options.worldAwake = false;
+  game::Bicycle* bike = game::FlightSceneBuilder::Build(engine, registry, options);
   const auto* benchmarkPrefab = registry.Find<engine::Prefab>(BENCHMARK_PREFAB);
   if (!bike || !benchmarkPrefab) {
     error = "the flight scene could not be built from the content";
@@ -121,6 +139,11 @@ AttemptResult FlightSimulator::FlyAttempt(int attempt) {
     return result;
   }
   benchmark->Bike = bike;
+  if (settings.pilot == Pilot::HandsOff) {
+    auto& careless = pilot->AddComponent<HandsOffPilot>();
+    careless.bike = bike;
+    careless.benchmark = benchmark;
+  }
   auto& recorder =
       engine.Scenes().ActiveScene().CreateObject("TrajectoryRecorder").AddComponent<TrajectoryRecorder>();
   recorder.bike = bike;
@@ -130,6 +153,7 @@ AttemptResult FlightSimulator::FlyAttempt(int attempt) {
   benchmark->SetBenchmarkEnabled(true);
 
   // The attempt proper: the game's reset on the attempt's own seed.
+  game::FlightSceneBuilder::WakeWorld(*bike);
   engine::Random::InitState(result.seed);
   bike->ResetBicycle();
   recorder.Restart();
@@ -170,6 +194,7 @@ AttemptResult FlightSimulator::FlyAttempt(int attempt) {
   if (const game::CrashDamageManager* damage = game::CrashDamageManager::Instance(); damage && bike->Crashed())
     result.painIndex = damage->PainIdex();
   result.gameSeconds = elapsed();
+  result.maxHeight = recorder.MaxHeight();
   result.trajectoryHash = recorder.Hash();
   return result;
 }

@@ -1,14 +1,19 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace engine {
 class AssetRegistry;
+class WorkerTasks;
 }
 
 namespace pedalwing {
 
 enum class AttemptOutcome { Landed, Crashed, TimedOut };
+
+// Who flies: the flight benchmark all the way, or the benchmark up to the propeller and then nobody.
+enum class Pilot { Benchmark, HandsOff };
 
 // What one attempt achieved. Distance and flight time are the records' measure of the attempt (from the last
 // ground contact to the rear wheel, and the time in the air), also for crashes and timeouts.
@@ -18,6 +23,8 @@ struct AttemptResult {
   AttemptOutcome outcome = AttemptOutcome::TimedOut;
   float distance = 0.0f;
   float flightTime = 0.0f;
+  // The greatest height above the ground (m) before the attempt ended.
+  float maxHeight = 0.0f;
   float painIndex = 0.0f;
   float gameSeconds = 0.0f;
   uint64_t trajectoryHash = 0;
@@ -40,6 +47,7 @@ class FlightSimulator {
     std::string propeller;
     std::string chain;
     std::string wings;
+    Pilot pilot = Pilot::Benchmark;
     float attemptSeconds = DEFAULT_ATTEMPT_SECONDS;
   };
 
@@ -51,6 +59,10 @@ class FlightSimulator {
   // valid ids of that kind.
   std::string CheckSettings() const;
   static int32_t AttemptSeed(int32_t seed, int attempt);
+  // "benchmark" and "hands-off", as the command line names them.
+  static const char* PilotName(Pilot pilot);
+  // False for a name that is neither.
+  static bool ParsePilot(const std::string& name, Pilot& pilot);
 
   // Attempt numbers count from 1. Sets error and returns a result with no outcome worth reading when the scene
   // cannot be built.
@@ -61,6 +73,8 @@ class FlightSimulator {
   const engine::AssetRegistry& registry;
   Settings settings;
   std::string error;
+  // One pool for every attempt's engine.
+  std::shared_ptr<engine::WorkerTasks> tasks;
 };
 
 }  // namespace pedalwing

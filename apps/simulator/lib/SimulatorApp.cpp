@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/reflect/AssetRegistry.h"
+#include "engine/platform/PlatformTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/store/PlayerStore.h"
@@ -79,6 +80,7 @@ struct TemporaryFolder {
 
 void RegisterContentTypes() {
   engine::RegisterRenderTypes();
+  engine::RegisterPlatformTypes();
   engine::RegisterAnimationTypes();
   game::RegisterContentTypes();
 }
@@ -103,16 +105,17 @@ std::string SimulatorApp::FormatAttempt(const AttemptResult& result, bool json) 
     line["outcome"] = OutcomeName(result.outcome);
     line["distance"] = result.distance;
     line["flightTime"] = result.flightTime;
+    line["maxHeight"] = result.maxHeight;
     line["painIndex"] = result.painIndex;
     line["gameSeconds"] = result.gameSeconds;
     // As text: a JSON number cannot hold every 64-bit value exactly.
     line["trajectoryHash"] = HashText(result.trajectoryHash);
     return line.dump();
   }
-  return fmt::format("attempt {:>3}  {:<9}  distance {:8.2f} m  flight {:6.2f} s  pain {:9.2f}  game {:6.2f} s  "
-                     "hash {}",
-                     result.attempt, OutcomeName(result.outcome), result.distance, result.flightTime, result.painIndex,
-                     result.gameSeconds, HashText(result.trajectoryHash));
+  return fmt::format("attempt {:>3}  {:<9}  distance {:8.2f} m  flight {:6.2f} s  height {:6.2f} m  pain {:9.2f}  "
+                     "game {:6.2f} s  hash {}",
+                     result.attempt, OutcomeName(result.outcome), result.distance, result.flightTime, result.maxHeight,
+                     result.painIndex, result.gameSeconds, HashText(result.trajectoryHash));
 }
 
 std::string SimulatorApp::FormatSummary(const RunSummary& summary, bool json) {
@@ -125,6 +128,8 @@ std::string SimulatorApp::FormatSummary(const RunSummary& summary, bool json) {
     line["timedOut"] = summary.timedOut;
     line["meanDistance"] = summary.meanDistance;
     line["bestDistance"] = summary.bestDistance;
+    line["meanMaxHeight"] = summary.meanMaxHeight;
+    line["pilot"] = FlightSimulator::PilotName(summary.pilot);
     line["gameSeconds"] = summary.gameSeconds;
     line["wallSeconds"] = summary.wallSeconds;
     line["gameSecondsPerWallSecond"] = summary.GameSecondsPerWallSecond();
@@ -132,9 +137,10 @@ std::string SimulatorApp::FormatSummary(const RunSummary& summary, bool json) {
   }
   return fmt::format(
       "summary: {} attempts, {} landed, {} crashed, {} timed out; distance mean {:.2f} m, best {:.2f} m; "
-      "{:.1f} game s in {:.2f} wall s = {:.0f} game s per wall s",
+      "greatest height mean {:.2f} m; pilot {}; {:.1f} game s in {:.2f} wall s = {:.0f} game s per wall s",
       summary.attempts, summary.landed, summary.crashed, summary.timedOut, summary.meanDistance, summary.bestDistance,
-      summary.gameSeconds, summary.wallSeconds, summary.GameSecondsPerWallSecond());
+      summary.meanMaxHeight, FlightSimulator::PilotName(summary.pilot), summary.gameSeconds, summary.wallSeconds,
+      summary.GameSecondsPerWallSecond());
 }
 
 int SimulatorApp::Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
@@ -165,6 +171,7 @@ int SimulatorApp::Run(const std::vector<std::string>& arguments, std::ostream& o
   settings.propeller = options.propeller;
   settings.chain = options.chain;
   settings.wings = options.wings;
+  settings.pilot = options.pilot;
   FlightSimulator simulator(registry, settings);
   if (const std::string problem = simulator.CheckContent(); !problem.empty()) {
     err << "pedalwing-sim: " << problem << "\n";
@@ -188,7 +195,9 @@ int SimulatorApp::Run(const std::vector<std::string>& arguments, std::ostream& o
   RunStore store(data);
 
   RunSummary summary;
+  summary.pilot = options.pilot;
   double distanceSum = 0.0;
+  double heightSum = 0.0;
   for (int attempt = 1; attempt <= options.attempts; ++attempt) {
     const auto begin = Clock::now();
     const AttemptResult result = simulator.FlyAttempt(attempt);
@@ -205,10 +214,12 @@ int SimulatorApp::Run(const std::vector<std::string>& arguments, std::ostream& o
     summary.crashed += result.outcome == AttemptOutcome::Crashed;
     summary.timedOut += result.outcome == AttemptOutcome::TimedOut;
     distanceSum += result.distance;
+    heightSum += result.maxHeight;
     if (attempt == 1 || result.distance > summary.bestDistance) summary.bestDistance = result.distance;
     summary.gameSeconds += result.gameSeconds;
   }
   summary.meanDistance = distanceSum / summary.attempts;
+  summary.meanMaxHeight = heightSum / summary.attempts;
   out << FormatSummary(summary, options.json) << "\n";
   return 0;
 }

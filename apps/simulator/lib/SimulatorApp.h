@@ -15,6 +15,8 @@ struct RunSummary {
   int timedOut = 0;
   double meanDistance = 0.0;  // over every attempt
   float bestDistance = 0.0f;
+  double meanMaxHeight = 0.0;
+  Pilot pilot = Pilot::Benchmark;
   double gameSeconds = 0.0;
   double wallSeconds = 0.0;
   double GameSecondsPerWallSecond() const { return wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0; }

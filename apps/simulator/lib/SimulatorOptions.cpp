@@ -31,7 +31,7 @@ SimulatorOptions SimulatorOptions::Parse(const std::vector<std::string>& argumen
       continue;
     }
     const bool takesValue = flag == "--attempts" || flag == "--seed" || flag == "--propeller" || flag == "--chain" ||
-                            flag == "--wings" || flag == "--data-dir" || flag == "--content";
+                            flag == "--wings" || flag == "--pilot" || flag == "--data-dir" || flag == "--content";
     if (!takesValue) {
       options.error = fmt::format("unknown option \"{}\"", flag);
       break;
@@ -56,6 +56,10 @@ SimulatorOptions SimulatorOptions::Parse(const std::vector<std::string>& argumen
       options.chain = value;
     } else if (flag == "--wings") {
       options.wings = value;
+    } else if (flag == "--pilot") {
+      if (!FlightSimulator::ParsePilot(value, options.pilot))
+        options.error = fmt::format("--pilot takes {} or {}, not \"{}\"", FlightSimulator::PilotName(Pilot::Benchmark),
+                                    FlightSimulator::PilotName(Pilot::HandsOff), value);
     } else if (flag == "--data-dir") {
       options.dataDirectory = value;
     } else {
@@ -68,11 +72,12 @@ SimulatorOptions SimulatorOptions::Parse(const std::vector<std::string>& argumen
 std::string SimulatorOptions::Usage() {
   return fmt::format(
       "Usage: pedalwing-sim [--attempts N] [--seed S] [--propeller ID] [--chain ID] [--wings ID] [--json]\n"
-      "                     [--data-dir DIR] [--content DIR]\n"
+      "                     [--pilot benchmark|hands-off] [--data-dir DIR] [--content DIR]\n"
       "\n"
       "Flies attempts headless on the flight scene with the flight-benchmark autopilot and prints one line per\n"
-      "attempt (attempt, outcome, distance, flight time, pain index, game seconds, trajectory hash), then a\n"
-      "summary (landed count, mean and best distance over all attempts, game seconds per wall second).\n"
+      "attempt (attempt, outcome, distance, flight time, greatest height, pain index, game seconds, trajectory\n"
+      "hash), then a summary (landed count, mean and best distance over all attempts, mean greatest height, game\n"
+      "seconds per wall second).\n"
       "\n"
       "An attempt ends at its landing, after a crash once the rider is up again, or after 5 minutes of game time\n"
       "(timed out). Each attempt is flown in a fresh flight scene reset on its own seed: attempt k uses seed\n"
@@ -83,8 +88,11 @@ std::string SimulatorOptions::Usage() {
       "  --propeller ID   fit this propeller, e.g. PropellerT2 (default: the stored choice)\n"
       "  --chain ID       fit this chain wheel, e.g. ChainT2\n"
       "  --wings ID       fit these wings, e.g. WingsT2\n"
-      "  --json           one JSON object per line: attempt, outcome, distance, flightTime, painIndex,\n"
-      "                   gameSeconds, trajectoryHash (16 hex digits); the last has \"summary\": true\n"
+      "  --pilot NAME     benchmark: the flight benchmark flies the whole attempt (the default); hands-off: it\n"
+      "                   rides the run-up and engages the propeller, then nobody touches a control\n"
+      "  --json           one JSON object per line: attempt, outcome, distance, flightTime, maxHeight (m above\n"
+      "                   the ground), painIndex, gameSeconds, trajectoryHash (16 hex digits); the last has\n"
+      "                   \"summary\": true, with the pilot and meanMaxHeight beside the totals\n"
       "  --data-dir DIR   keep records and unlocks in the store in DIR (default: a fresh temporary folder,\n"
       "                   removed at the end, so no player's saves are touched)\n"
       "  --content DIR    read the content from DIR (default: the content next to the executable, else the\n"

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "apps/simulator/lib/FlightSimulator.h"
+
 namespace pedalwing {
 
 // What the simulator was asked to do on its command line.
@@ -17,6 +19,7 @@ struct SimulatorOptions {
   std::string propeller;
   std::string chain;
   std::string wings;
+  Pilot pilot = Pilot::Benchmark;
   bool json = false;
   std::string dataDirectory;     // empty: a fresh temporary folder, removed at the end
   std::string contentDirectory;  // empty: the default content folder

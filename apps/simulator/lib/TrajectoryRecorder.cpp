@@ -13,6 +13,7 @@ void TrajectoryRecorder::Start() { StartRoutine(RecordSteps()); }
 void TrajectoryRecorder::Restart() {
   hash = HASH_BASIS;
   steps = 0;
+  maxHeight = 0.0f;
 }
 
 uint64_t TrajectoryRecorder::Fold(uint64_t hash, float value) {
@@ -37,6 +38,7 @@ engine::Routine TrajectoryRecorder::RecordSteps() {
     for (const float value : {position.x, position.y, position.z, rotation.x, rotation.y, rotation.z, rotation.w})
       hash = Fold(hash, value);
     ++steps;
+    if (!own->AttemptEnded() && own->GetAltitude() > maxHeight) maxHeight = own->GetAltitude();
   }
 }
 

@@ -12,7 +12,8 @@ class Bicycle;
 namespace pedalwing {
 
 // Folds the bicycle's pose after every physics step into a 64-bit hash (FNV-1a over the bits of its position
-// and rotation), so two runs can be compared step for step by one number.
+// and rotation), so two runs can be compared step for step by one number, and keeps the greatest height above
+// the ground the bicycle reached before the attempt ended.
 class TrajectoryRecorder : public engine::Behaviour {
  public:
   static constexpr uint64_t HASH_BASIS = 14695981039346656037ull;
@@ -27,6 +28,8 @@ class TrajectoryRecorder : public engine::Behaviour {
   void Restart();
   uint64_t Hash() const { return hash; }
   uint64_t Steps() const { return steps; }
+  // Metres above the terrain under it (the bicycle's altitude), the most of any step of the live attempt.
+  float MaxHeight() const { return maxHeight; }
 
   static uint64_t Fold(uint64_t hash, float value);
 
@@ -35,6 +38,7 @@ class TrajectoryRecorder : public engine::Behaviour {
 
   uint64_t hash = HASH_BASIS;
   uint64_t steps = 0;
+  float maxHeight = 0.0f;
 };
 
 }  // namespace pedalwing

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/pedalwing/flight/FlightScene.h"
+#include "apps/pedalwing/flight/GameFlow.h"
 #include "bench/support/FrameBench.h"
 #include "engine/anim/AnimationTypes.h"
 #include "engine/core/Engine.h"
@@ -29,7 +29,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/store/PlayerStore.h"
 #include "game/bicycle/Bicycle.h"
-#include "game/bicycle/FlightSceneBuilder.h"
+#include "game/flow/FlightSceneBuilder.h"
 #include "game/core/Constants.h"
 #include "game/core/ContentTypes.h"
 #include "game/progress/PrefsManager.h"
@@ -54,6 +54,10 @@ bool RideOnce(int limit, Ride& ride, std::string& error) {
   game::PrefsManager::SaveString(game::Constants::KEY_PROPELLER, "PropellerT4");
   game::PrefsManager::SaveString(game::Constants::KEY_WINGS, "WingsT4");
   game::PrefsManager::SaveString(game::Constants::KEY_CHAIN, "ChainT4");
+  // Only unlocked parts are fitted from the store.
+  for (const std::string& key : {game::Constants::KEY_UNLOCKED_PROPELLER_INDEX, game::Constants::KEY_UNLOCKED_WINGS_INDEX,
+                                 game::Constants::KEY_UNLOCKED_CHAIN_INDEX})
+    game::PrefsManager::SaveInt(key, 3);
   engine::AssetRegistry registry;
   const engine::LoadResult loaded = registry.LoadDirectory(std::string(PEDALWING_SOURCE_DIR) + "/content");
   if (!loaded.ok) {
@@ -63,7 +67,7 @@ bool RideOnce(int limit, Ride& ride, std::string& error) {
   engine::RenderSystem* const renderer = bench_support::FrameBench::AddRenderer(engine, error);
   if (!renderer) return false;
   engine::Random::InitState(SEED);
-  game::Bicycle* bike = pedalwing::FlightScene::Build(engine, registry, true);
+  game::Bicycle* bike = pedalwing::GameFlow::OpenFlight(engine, registry, true);
   if (!bike) {
     error = "the flight scene could not be built";
     return false;

@@ -29,6 +29,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiGpu.h"
 #include "engine/ui/UiRenderPass.h"
 #include "engine/ui/UiSystem.h"
 
@@ -158,7 +159,7 @@ void BM_InterfaceFrame(benchmark::State& state) {
   std::string error;
   std::unique_ptr<engine::Window> window = OpenWindow(error);
   if (!window) {
-    state.SkipWithError(("no GL context: " + error).c_str());
+    state.SkipWithError(("unavailable: no GL context: " + error).c_str());
     return;
   }
   {
@@ -166,7 +167,7 @@ void BM_InterfaceFrame(benchmark::State& state) {
     auto& renderer = engine.AddSystem<engine::RenderSystem>(std::string(PEDALWING_SOURCE_DIR) + "/content/shaders");
     renderer.SetScreenSize(WIDTH, HEIGHT);
     engine::UiSystem ui(nullptr);
-    engine::UiRenderPass pass(ui);
+    engine::UiRenderPass pass(ui, std::make_shared<engine::UiGpu>());
     engine::RenderTarget target(WIDTH, HEIGHT);
     const std::unique_ptr<engine::Sprite> rounded = RoundedSprite();
     Screen screen = BuildScreen(engine.Scenes().ActiveScene(), *rounded);

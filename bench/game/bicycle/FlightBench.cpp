@@ -13,7 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "game/bicycle/Bicycle.h"
-#include "game/bicycle/FlightSceneBuilder.h"
+#include "game/flow/FlightSceneBuilder.h"
 #include "game/core/Constants.h"
 #include "game/progress/BicycleRecords.h"
 #include "game/progress/PrefsManager.h"
@@ -39,6 +39,10 @@ class FlightScene {
     game::PrefsManager::SaveString(game::Constants::KEY_PROPELLER, fmt::format("PropellerT{}", tier));
     game::PrefsManager::SaveString(game::Constants::KEY_WINGS, fmt::format("WingsT{}", tier));
     game::PrefsManager::SaveString(game::Constants::KEY_CHAIN, fmt::format("ChainT{}", tier));
+    // Only unlocked parts are fitted from the store.
+    for (const std::string& key : {game::Constants::KEY_UNLOCKED_PROPELLER_INDEX, game::Constants::KEY_UNLOCKED_WINGS_INDEX,
+                                   game::Constants::KEY_UNLOCKED_CHAIN_INDEX})
+      game::PrefsManager::SaveInt(key, tier - 1);
     if (!error.empty()) return;
     engine::Random::InitState(7);
     bike = game::FlightSceneBuilder::Build(engine, content.registry);

@@ -18,7 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiMesh.h"
 #include "engine/ui/UiResources.h"
-#include "game/bicycle/FlightSceneBuilder.h"
+#include "game/flow/FlightSceneBuilder.h"
 #include "game/ui/gameplay/BenchmarkCanvas.h"
 #include "game/ui/gameplay/EnergyController.h"
 #include "game/ui/gameplay/GameplayScreens.h"

@@ -3,12 +3,12 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/bicycle/Bicycle.h"
+#include "game/flow/GameManager.h"
 #include "game/bicycle/BicycleControls.h"
 #include "game/bicycle/SO_BicycleComponent.h"
-#include "game/core/Constants.h"
 #include "game/progress/BicycleRecords.h"
-#include "game/progress/PrefsManager.h"
 #include "game/rider/BicycleRider.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/gameplay/LandedScreenController.h"
 #include "game/ui/gameplay/RewardScreenController.h"
 
@@ -110,12 +110,20 @@ void GameplayCanvas::GoButtonUp() {
 }
 
 void GameplayCanvas::GoToMainMenu() {
-  // The game manager turns the shed's camera to the build plan and loads the shed behind a fade; without one
-  // (the flight scene started on its own) there is no shed to go to.
-  engine::Log::Warning("GameplayCanvas: no GameManager to load the shed; staying in the flight scene");
+  GameManager* manager = GameManager::Instance();
+  // Without a game manager (the flight scene started on its own) there is no shed to go to.
+  if (!manager) {
+    engine::Log::Warning("GameplayCanvas: no GameManager to load the shed; staying in the flight scene");
+    return;
+  }
+  // The shed opens facing the build plan, where a part the flight unlocked waits.
+  manager->LookAtBuildPlanWhenEnteringWorkshop = true;
+  manager->GoToMainMenuScene();
 }
 
 void GameplayCanvas::RestartGame() {
+  // A tutorial step may have paused the game; the fade and the reset run in physics steps.
+  if (TutorialManager* tutorial = TutorialManager::Instance()) tutorial->ResumeGame();
   StopUICoroutine();
   if (LandedScreenController* landed = landedScreen.Get()) landed->Show(false);
   if (RewardScreenController* reward = rewardScreen.Get()) reward->Show(false);
@@ -123,7 +131,8 @@ void GameplayCanvas::RestartGame() {
 }
 
 void GameplayCanvas::RestartTutorial() {
-  PrefsManager::DeleteKey(Constants::KEY_COMPLETED_TUT_INDEX);
+  // The reset that follows lets the tutorial manager start again from the first step.
+  TutorialManager::ForgetProgress();
   RestartGame();
 }
 

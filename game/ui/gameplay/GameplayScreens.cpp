@@ -17,9 +17,10 @@ namespace game {
 namespace {
 
 template <class T>
-T* InstantiateWith(const engine::AssetRegistry& registry, const char* path, const char* typeName) {
+T* InstantiateWith(const engine::AssetRegistry& registry, const char* path, const char* typeName,
+                   engine::SceneObject* parent = nullptr) {
   const engine::Prefab* prefab = registry.Find<engine::Prefab>(path);
-  engine::SceneObject* object = prefab ? engine::Instantiate(*prefab) : nullptr;
+  engine::SceneObject* object = prefab ? engine::Instantiate(*prefab, parent) : nullptr;
   T* component = object ? object->GetComponent<T>() : nullptr;
   if (!component) engine::Log::Error(fmt::format("GameplayScreens: \"{}\" with its {} is missing", path, typeName));
   return component;
@@ -43,6 +44,7 @@ engine::SceneObject* GameplayScreens::Build(const engine::AssetRegistry& registr
   overlay->benchmark = benchmark;
 
   if (!InstantiateWith<GameServicesScreen>(registry, SERVICES_SCREEN_PREFAB, "GameServicesScreen")) return nullptr;
+
   return &canvas->GetSceneObject();
 }
 

@@ -11,7 +11,8 @@ class Bicycle;
 
 // Puts the flight scene's interface over a built flight scene: the gameplay screen (whose object the bicycle
 // hides for the ending), the benchmark overlay on the scene's flight benchmark (made, switched off, when the
-// scene has none) and the game-services screens.
+// scene has none), the game-services screens, and the tutorial, which draws over the in-flight controls it
+// points at and hides with them when an attempt ends.
 class GameplayScreens {
  public:
   static constexpr const char* CANVAS_PREFAB = "prefabs/ui/GameplayCanvas";

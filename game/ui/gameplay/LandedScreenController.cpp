@@ -8,10 +8,11 @@
 #include "engine/ui/Text.h"
 #include "game/core/Constants.h"
 #include "game/core/FunctionLibrary.h"
-#include "game/progress/DataManager.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/progress/PrefsManager.h"
 #include "game/rider/CrashDamageManager.h"
 #include "game/ui/common/LocalizedText.h"
+#include "game/ui/common/StorageNotice.h"
 #include "game/ui/gameplay/HintController.h"
 
 namespace game {
@@ -42,6 +43,7 @@ void LandedScreenController::Reflect(engine::TypeBuilder<LandedScreenController>
       .Field("distanceRecordTitleTxt", &LandedScreenController::distanceRecordTitleTxt)
       .Field("timePanel", &LandedScreenController::timePanel)
       .Field("newRecordPanel", &LandedScreenController::newRecordPanel)
+      .Field("newRecordTxt", &LandedScreenController::newRecordTxt)
       .Field("distanceRecordIcon", &LandedScreenController::distanceRecordIcon)
       .Field("painIndexPanel", &LandedScreenController::painIndexPanel)
       .Field("painIndexNewRecordPanel", &LandedScreenController::painIndexNewRecordPanel)
@@ -52,7 +54,8 @@ void LandedScreenController::Reflect(engine::TypeBuilder<LandedScreenController>
       .Field("restartButton", &LandedScreenController::restartButton)
       .Field("gameOverButton", &LandedScreenController::gameOverButton)
       .Field("replayTutorialButton", &LandedScreenController::replayTutorialButton)
-      .Field("crashColor", &LandedScreenController::crashColor, engine::Color(0.91f, 0.30f, 0.24f, 1.0f));
+      .Field("crashColor", &LandedScreenController::crashColor, engine::Color(0.91f, 0.30f, 0.24f, 1.0f))
+      .Field("newRecordColor", &LandedScreenController::newRecordColor, engine::Color(0.98f, 0.72f, 0.2f, 1.0f));
 }
 
 std::string LandedScreenController::FormatDistance(float distance) { return fmt::format(" {:.2f}m", distance); }
@@ -64,9 +67,9 @@ std::string LandedScreenController::FormatCrashedDistance(float distance) {
 std::string LandedScreenController::FormatRecordDistance(float distance) { return fmt::format("{:.2f}m", distance); }
 
 bool LandedScreenController::CanReplayTutorial() {
-  // The tutorial manager decides this once it exists; until then its rule is read from the unlock progress.
-  const DataManager* data = DataManager::Instance();
-  return data && data->IsLockedAllComponents();
+  // Without a tutorial in the scene there is nothing to replay.
+  const TutorialManager* tutorial = TutorialManager::Instance();
+  return tutorial && tutorial->CanReplayTutorial();
 }
 
 void LandedScreenController::Show(bool state) { GetSceneObject().SetActive(state); }
@@ -89,8 +92,19 @@ void LandedScreenController::SetFinalDistance(float distance, bool distanceRecor
     text->SetColor(landed ? engine::Color(1.0f) : crashColor);
   }
   if (engine::Text* text = distanceRecordTxt.Get()) text->SetText(FormatRecordDistance(bestDistance));
-  SetObjectActive(newRecordPanel, distanceRecord);
+  SetRecordLine(distanceRecord);
   SetColors(distanceRecord);
+}
+
+// A record the store cannot keep must not be celebrated as kept; the line then speaks of saving for any landing.
+void LandedScreenController::SetRecordLine(bool distanceRecord) {
+  const bool saved = StorageNotice::ProgressIsSaved();
+  SetObjectActive(newRecordPanel, distanceRecord || !saved);
+  LocalizedText* line = newRecordTxt.Get();
+  if (!line) return;
+  line->Init(saved ? LOC_KEY_NEW_RECORD : distanceRecord ? LOC_KEY_NEW_RECORD_NOT_SAVED : LOC_KEY_PROGRESS_NOT_SAVED);
+  if (engine::Text* text = line->GetSceneObject().GetComponent<engine::Text>())
+    text->SetColor(saved ? newRecordColor : crashColor);
 }
 
 void LandedScreenController::SetColors(bool newRecord) {

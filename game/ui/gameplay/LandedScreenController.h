@@ -32,6 +32,8 @@ class LandedScreenController : public engine::Behaviour {
   engine::Ref<engine::Text> distanceRecordTitleTxt;
   engine::Ref<engine::SceneObject> timePanel;
   engine::Ref<engine::SceneObject> newRecordPanel;
+  // The record line's text: "New record!", or that progress is not being saved while the store says so.
+  engine::Ref<LocalizedText> newRecordTxt;
   engine::Ref<engine::Image> distanceRecordIcon;
   engine::Ref<engine::SceneObject> painIndexPanel;
   engine::Ref<engine::SceneObject> painIndexNewRecordPanel;
@@ -43,6 +45,11 @@ class LandedScreenController : public engine::Behaviour {
   engine::Ref<engine::Button> gameOverButton;
   engine::Ref<engine::Button> replayTutorialButton;
   engine::Color crashColor{0.91f, 0.30f, 0.24f, 1.0f};
+  engine::Color newRecordColor{0.98f, 0.72f, 0.2f, 1.0f};
+
+  static constexpr const char* LOC_KEY_NEW_RECORD = "GAMEPLAY.NEW_RECORD";
+  static constexpr const char* LOC_KEY_NEW_RECORD_NOT_SAVED = "GAMEPLAY.NEW_RECORD_NOT_SAVED";
+  static constexpr const char* LOC_KEY_PROGRESS_NOT_SAVED = "GAMEPLAY.PROGRESS_NOT_SAVED";
 
   static void Reflect(engine::TypeBuilder<LandedScreenController>& type);
   std::string TypeName() const override { return "LandedScreenController"; }
@@ -65,6 +72,7 @@ class LandedScreenController : public engine::Behaviour {
 
  private:
   void SetColors(bool newRecord);
+  void SetRecordLine(bool distanceRecord);
 };
 
 }  // namespace game

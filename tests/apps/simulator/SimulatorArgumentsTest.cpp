@@ -13,16 +13,14 @@
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "game/core/ContentTypes.h"
+#include "tests/support/SourceTree.h"
 
 namespace simulator_test {
 namespace {
 
 using pedalwing::SimulatorApp;
 
-std::filesystem::path ContentDirectory() {
-  if (const char* source = std::getenv("PEDALWING_SOURCE_DIR")) return std::filesystem::path(source) / "content";
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content";
-}
+using testing_support::ContentDirectory;
 
 struct BadArguments {
   std::vector<std::string> arguments;
@@ -42,6 +40,8 @@ TEST(SimulatorArgumentsTest, BadArgumentsGiveOneLineAndExitCodeTwo) {
       {{"--seed", "4294967296"},
        "--seed takes a whole number from -2147483648 to 2147483647, not \"4294967296\" (see --help)"},
       {{"--wings", ""}, "--wings needs a value (see --help)"},
+      {{"--pilot", "autopilot"}, "--pilot takes benchmark or hands-off, not \"autopilot\" (see --help)"},
+      {{"--pilot"}, "--pilot needs a value (see --help)"},
       {{"--propeller", "PropellerT9"},
        "unknown propeller \"PropellerT9\" (valid: PropellerT1, PropellerT2, PropellerT3, PropellerT4)"},
   };
@@ -90,7 +90,8 @@ TEST(SimulatorArgumentsTest, HelpDocumentsEveryOption) {
   EXPECT_EQ(SimulatorApp::Run({"--help"}, out, err), 0);
   EXPECT_EQ(err.str(), "");
   for (const char* option : {"--attempts N", "--seed S", "--propeller ID", "--chain ID", "--wings ID", "--json",
-                             "--data-dir DIR", "--content DIR", "--help", "trajectoryHash", "\"summary\": true"})
+                             "--pilot NAME", "hands-off", "--data-dir DIR", "--content DIR", "--help", "maxHeight",
+                             "trajectoryHash", "\"summary\": true"})
     EXPECT_NE(out.str().find(option), std::string::npos) << option;
 }
 

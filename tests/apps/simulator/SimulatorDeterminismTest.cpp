@@ -23,6 +23,7 @@
 #include "game/core/Constants.h"
 #include "game/core/ContentTypes.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/SourceTree.h"
 
 namespace simulator_test {
 namespace {
@@ -30,10 +31,7 @@ namespace {
 using pedalwing::AttemptResult;
 using pedalwing::FlightSimulator;
 
-std::filesystem::path ContentDirectory() {
-  if (const char* source = std::getenv("PEDALWING_SOURCE_DIR")) return std::filesystem::path(source) / "content";
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content";
-}
+using testing_support::ContentDirectory;
 
 // The simulator's attempts in this process, on the shipped content and a throw-away store.
 class SimulatorDeterminismTest : public ::testing::Test {
@@ -116,6 +114,23 @@ TEST_F(SimulatorDeterminismTest, AnAttemptFliesTheSameAfterOthersAsAloneOnItsSee
   EXPECT_NE(unrelated.trajectoryHash, second.trajectoryHash);
 }
 
+TEST_F(SimulatorDeterminismTest, TheHandsOffPilotTakesOffAsTheBenchmarkAndThenFliesOtherwise) {
+  FlightSimulator benchmark = Simulator(SEED, SHORT_ATTEMPT_SECONDS);
+  FlightSimulator::Settings settings;
+  settings.seed = SEED;
+  settings.attemptSeconds = SHORT_ATTEMPT_SECONDS;
+  settings.pilot = pedalwing::Pilot::HandsOff;
+  FlightSimulator handsOff(registry, settings);
+  const AttemptResult flown = benchmark.FlyAttempt(1);
+  const AttemptResult left = handsOff.FlyAttempt(1);
+  ASSERT_EQ(handsOff.Error(), "");
+  // Both left the ground (heights from the run-up's 1 m drop on), and then their flights part.
+  EXPECT_GT(flown.maxHeight, 2.0f);
+  EXPECT_GT(left.maxHeight, 2.0f);
+  EXPECT_NE(left.trajectoryHash, flown.trajectoryHash);
+  EXPECT_EQ(handsOff.FlyAttempt(1).trajectoryHash, left.trajectoryHash);
+}
+
 // Processes of their own: nothing of this one's content or store is needed.
 TEST(SimulatorProcessTest, AttemptsInOneProcessMatchOneProcessPerAttempt) {
   constexpr int32_t SEED = 3;
@@ -142,7 +157,8 @@ TEST(SimulatorProcessTest, AttemptsInOneProcessMatchOneProcessPerAttempt) {
     EXPECT_FALSE(records.HasKey(game::Constants::KEY_BEST_DISTANCE));
   }
   EXPECT_EQ(alone[0]["attempt"], 1);
-  for (const char* key : {"trajectoryHash", "outcome", "distance", "flightTime", "painIndex", "gameSeconds"})
+  for (const char* key :
+       {"trajectoryHash", "outcome", "distance", "flightTime", "maxHeight", "painIndex", "gameSeconds"})
     EXPECT_EQ(alone[0][key], together[1][key]) << key;
   EXPECT_NE(together[0]["trajectoryHash"], together[1]["trajectoryHash"]);
 }

@@ -150,4 +150,26 @@ TEST_F(TransformTest, ChangesAreFlaggedDownTheHierarchy) {
   EXPECT_TRUE(child.HasChanged());
 }
 
+// A subtree already marked is not walked again, yet a transform below it that was told it had not changed
+// (as the physics layer does after pushing a pose, without reading it) is flagged again by the next move.
+TEST_F(TransformTest, AMoveAfterAClearedFlagBelowFlagsItAgain) {
+  auto& root = Create("Root").GetTransform();
+  auto& middle = Create("Middle", &root.GetSceneObject()).GetTransform();
+  auto& leaf = Create("Leaf", &middle.GetSceneObject()).GetTransform();
+  root.SetPosition({1, 0, 0});
+  leaf.SetHasChanged(false);
+  root.SetPosition({2, 0, 0});
+  EXPECT_TRUE(leaf.HasChanged());
+  leaf.SetHasChanged(false);
+  middle.SetLocalPosition({0, 3, 0});
+  EXPECT_TRUE(leaf.HasChanged());
+  ExpectNear(leaf.Position(), {2, 3, 0});
+  // One joining under a marked parent follows that parent's later moves.
+  auto& late = Create("Late", &middle.GetSceneObject()).GetTransform();
+  late.SetLocalPosition({0, 0, 1});
+  root.SetPosition({5, 0, 0});
+  ExpectNear(late.Position(), {5, 3, 1});
+  ExpectNear(leaf.Position(), {5, 3, 0});
+}
+
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Log.h"
 #include "tests/engine/reflect/ContentFixture.h"
+#include "tests/support/TempDirectory.h"
 
 namespace reflect_test {
 namespace {
@@ -111,7 +114,7 @@ const std::vector<BadCase>& Cases() {
        {R"(content/data/S.json: asset: unknown data asset type "SO_Nope")"}},
       {"an unknown kind of file",
        {{"data/S.json", R"({"prefabs": {}})"}},
-       {R"(content/data/S.json: prefabs: unknown key (a content file holds one of "asset", "prefab", "scene", "model"))"}},
+       {R"(content/data/S.json: prefabs: unknown key (a content file holds one of "asset", "prefab", "scene", "material", "model", "renderTexture"))"}},
       {"invalid JSON",
        {{"data/S.json", "{\"asset\": \"SO_TestSettings\",\n \"fields\": {\"speed\": }}"}},
        {"content/data/S.json: invalid JSON: line 2, column 22: syntax error while parsing value - unexpected '}'; "
@@ -191,6 +194,35 @@ TEST(BadContentTest, TheCheckFixtureFoldersGiveTheMessagesTheyExpect) {
   }
   std::filesystem::current_path(previous);
   EXPECT_GE(folders, 5u);
+}
+
+// Links in a content folder: a file link is read like the file; a link to a folder (here one back up the tree,
+// which would loop), a link in a circle and a broken link are skipped, each with a warning that names it.
+TEST(BadContentTest, LinksToFoldersAndLinksThatLoopOrLeadNowhereAreSkippedWithAWarningNamingThem) {
+  testing_support::TempDirectory folder;
+  const std::filesystem::path content = folder.Path() / "content";
+  std::filesystem::create_directories(content / "prefabs");
+  std::ofstream(content / "prefabs" / "P.json") << R"({"prefab": {"name": "P"}})";
+  std::filesystem::create_directory_symlink(content, content / "prefabs" / "up");
+  std::filesystem::create_symlink(content / "prefabs" / "round", content / "prefabs" / "round");
+  std::filesystem::create_symlink(content / "missing.json", content / "gone.json");
+  std::filesystem::create_symlink(content / "prefabs" / "P.json", content / "Q.json");
+  engine::LogCapture log;
+  engine::AssetRegistry registry;
+  const engine::LoadResult result = registry.LoadDirectory(content);
+  ASSERT_TRUE(result.ok) << (result.errors.empty() ? "" : result.errors.front());
+  EXPECT_NE(registry.Find("prefabs/P"), nullptr);
+  EXPECT_NE(registry.Find("Q"), nullptr);
+  const std::vector<std::string> warnings = log.Texts(engine::LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 3u);
+  const auto warned = [&](const std::string& part) {
+    for (const std::string& text : warnings)
+      if (text.find(part) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(warned("content/prefabs/up: a link to a folder;")) << warnings[0];
+  EXPECT_TRUE(warned("content/prefabs/round: a link that cannot be followed (Too many levels of symbolic links)"));
+  EXPECT_TRUE(warned("content/gone.json: a link that cannot be followed (No such file or directory)"));
 }
 
 }  // namespace

@@ -137,7 +137,9 @@ TEST(ModelBuilderTest, EveryShapeIsClosedWithOutwardFlatNormalsValidIndicesAndTi
     EXPECT_EQ(UnmatchedEdges(mesh), 0);
     // Closed, consistently wound and of positive volume: every face points out.
     EXPECT_GT(Volume(mesh), 0.0);
-    if (shape.volume > 0.0) EXPECT_NEAR(Volume(mesh), shape.volume, shape.volume * shape.volumeTolerance + 1e-6);
+    if (shape.volume > 0.0) {
+      EXPECT_NEAR(Volume(mesh), shape.volume, shape.volume * shape.volumeTolerance + 1e-6);
+    }
     for (int axis = 0; axis < 3; ++axis) {
       EXPECT_NEAR(mesh.boundsMin[axis], shape.boundsMin[axis], 1e-5f) << "axis " << axis;
       EXPECT_NEAR(mesh.boundsMax[axis], shape.boundsMax[axis], 1e-5f) << "axis " << axis;

@@ -185,11 +185,12 @@ TEST_F(RenderPixelsTest, ACameraWithATargetDrawsIntoItAndNotOnTheScreen) {
   offscreen.clearFlags = engine::CameraClearFlags::SolidColor;
   offscreen.backgroundColor = Color(1, 1, 1, 1);
   offscreen.depth = 1;  // drawn after the screen camera: it must not paint over the screen
-  offscreen.targetTexture = std::make_shared<engine::RenderTarget>(16, 16);
+  engine::RenderTexture picture(16, 16);
+  offscreen.targetTexture = &picture;
   DrawFrame();
   EXPECT_EQ(renderer->Stats().camerasDrawn, 2);
   uint8_t rgba[4];
-  offscreen.targetTexture->ReadPixel(8, 8, rgba);
+  renderer->TextureTarget(picture)->ReadPixel(8, 8, rgba);
   EXPECT_EQ(rgba[0], 255);
   EXPECT_EQ(At(WIDTH / 2, HEIGHT / 2).b, 51);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/render/ShaderLibrary.h"
@@ -38,6 +39,50 @@ TEST(RenderShaderSourceTest, AFileWithoutTheVersionLineIsRefused) {
   // An editor's byte-order mark is not a reason to refuse.
   EXPECT_TRUE(ShaderSource::Prepare("\xEF\xBB\xBF#version 330 core\nvoid main() {}\n", ShaderStage::Vertex,
                                     ShaderDialect::Glsl330, {}, out, error));
+}
+
+TEST(RenderShaderSourceTest, IncludesAreReplacedByTheirFilesWithLineNumbersKept) {
+  const std::map<std::string, std::string> files = {
+      {"light.glsl", "uniform vec3 uLight;\n#include \"math.glsl\"\nvec3 Lit() { return uLight; }\n"},
+      {"math.glsl", "float Square(float x) { return x * x; }\n"},
+      {"loop.glsl", "#include \"loop.glsl\"\n"},
+  };
+  const ShaderSource::IncludeReader read = [&](const std::string& name, std::string& text) {
+    const auto found = files.find(name);
+    if (found == files.end()) return false;
+    text = found->second;
+    return true;
+  };
+  std::string out, error;
+  ASSERT_TRUE(ShaderSource::ExpandIncludes("#version 330 core\n  #include \"light.glsl\"\nvoid main() {}\n", read, out,
+                                           error))
+      << error;
+  EXPECT_EQ(out,
+            "#version 330 core\n"
+            "#line 1 1\n"
+            "uniform vec3 uLight;\n"
+            "#line 1 2\n"
+            "float Square(float x) { return x * x; }\n"
+            "#line 3 1\n"
+            "vec3 Lit() { return uLight; }\n"
+            "#line 3 0\n"
+            "void main() {}\n");
+
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"a\n#include \"none.glsl\"\n", "line 2: cannot read the include \"none.glsl\""},
+      {"#include \"loop.glsl\"\n", "loop.glsl: line 1: \"loop.glsl\" includes itself"},
+      {"#include \"../secret.glsl\"\n", "line 1: an include names a file of the shader folder: \"../secret.glsl\" is not one"},
+      {"#include <math.glsl>\n", "line 1: an include takes one file name in double quotes"},
+      {"#include \"math.glsl\" extra\n", "line 1: an include takes one file name in double quotes"},
+  };
+  for (const Case& bad : cases) {
+    EXPECT_FALSE(ShaderSource::ExpandIncludes(bad.text, read, out, error)) << bad.text;
+    EXPECT_EQ(error, bad.error);
+  }
 }
 
 TEST(RenderShaderSourceTest, AMissingShaderIsReportedOnceWithItsFile) {

@@ -5,10 +5,12 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/SqliteDatabase.h"
+#include "engine/store/StoreTransaction.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
@@ -105,6 +107,45 @@ TEST_F(KeyValueStoreTest, WritesAreVisibleAtOnceButReachTheFileOnlyAtFlush) {
   ASSERT_TRUE(store.Flush());
   KeyValueStore other(File());
   EXPECT_FALSE(other.HasKey("a"));
+}
+
+// Flushes inside a transaction (nested ones too) wait for its end and go out as one commit; a write that asked
+// for no flush stays pending after it, as it would without one.
+TEST_F(KeyValueStoreTest, ATransactionHoldsItsFlushesBackAndMakesOneCommitAtItsEnd) {
+  auto store = std::make_shared<KeyValueStore>(File());
+  std::vector<engine::FlushStep> steps;
+  store->SetFlushHook([&](engine::FlushStep step) { steps.push_back(step); });
+  const auto onFile = [this](const char* key) { return KeyValueStore(File()).HasKey(key); };
+  {
+    engine::StoreTransaction outer(store);
+    store->SetFloat("best", 120.0f);
+    EXPECT_TRUE(store->Flush());
+    {
+      engine::StoreTransaction inner(store);
+      store->SetInt("unlocked", 1);
+      store->Flush();
+    }
+    store->SetString("flag", "PropellerT2");
+    store->Flush();
+    EXPECT_TRUE(steps.empty());
+    EXPECT_FALSE(onFile("best"));
+    EXPECT_EQ(store->GetInt("unlocked"), 1);
+    EXPECT_TRUE(outer.Commit());
+  }
+  using engine::FlushStep;
+  EXPECT_EQ(steps, (std::vector<FlushStep>{FlushStep::Begin, FlushStep::Write, FlushStep::Write, FlushStep::Write,
+                                           FlushStep::Commit}));
+  EXPECT_TRUE(onFile("best") && onFile("unlocked") && onFile("flag"));
+
+  steps.clear();
+  {
+    engine::StoreTransaction quiet(store);
+    store->DeleteKey("flag");
+  }
+  EXPECT_TRUE(steps.empty());
+  EXPECT_TRUE(store->HasPendingChanges());
+  EXPECT_TRUE(store->Flush());
+  EXPECT_FALSE(onFile("flag"));
 }
 
 TEST_F(KeyValueStoreTest, DeleteAllThenWritesKeepsOnlyTheLaterWrites) {

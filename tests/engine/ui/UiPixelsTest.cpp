@@ -8,8 +8,10 @@
 #include "engine/reflect/Prefab.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -179,6 +181,52 @@ TEST_F(UiPixels, TheTestScreenDrawsFromItsPrefab) {
     std::string error;
     ASSERT_TRUE(ImageFile::WritePng(path, width, height, pixels, error)) << error;
   }
+}
+
+// A raw image shows what a camera drew into a render texture, in its place among the canvas's images.
+TEST_F(UiPixels, ARawImageShowsACamerasPictureBetweenTheImagesAroundIt) {
+  constexpr int PICTURE_LAYER = 9;
+  Camera::Main()->cullingMask = ~(1 << PICTURE_LAYER);
+  // The picture: a red box over the left half of a green backdrop, on the picture camera's layer only.
+  RenderTexture picture(64, 64);
+  SceneObject& cameraObject = Create("Picture camera", nullptr, false);
+  cameraObject.GetTransform().SetPosition(Vector3(0, 0, -5));
+  auto& pictureCamera = cameraObject.AddComponent<Camera>();
+  pictureCamera.clearFlags = CameraClearFlags::SolidColor;
+  pictureCamera.backgroundColor = Color(0, 1, 0, 1);
+  pictureCamera.cullingMask = 1 << PICTURE_LAYER;
+  pictureCamera.fieldOfView = 90.0f;  // 10 m across at the box
+  pictureCamera.targetTexture = &picture;
+  AddObject("Red box", render_testing::MakeBox(Vector3(5.0f, 10.0f, 0.1f)), render_testing::Unlit(Color(1, 0, 0, 1)),
+            Vector3(-2.5f, 0, 0))
+      .GetSceneObject()
+      .SetLayer(PICTURE_LAYER);
+  pictureCamera.Render();
+
+  SceneObject& canvas = MakeCanvas();
+  AddRect(canvas, "Under", {0, 0, 320, 180}).AddComponent<Image>().color = Color(0, 0, 1, 1);
+  auto& shown = AddRect(canvas, "Picture", {40, 40, 100, 100}).AddComponent<RawImage>();
+  shown.texture = &picture;
+  AddRect(canvas, "Over", {120, 120, 40, 40}).AddComponent<Image>().color = Color(1, 1, 1, 1);
+  DrawFrame();
+
+  const Pixel left = At(60, 80), right = At(120, 80);
+  EXPECT_TRUE(left.r == 255 && left.g == 0 && left.b == 0) << left.r << " " << left.g << " " << left.b;
+  EXPECT_TRUE(right.r == 0 && right.g == 255 && right.b == 0) << right.r << " " << right.g << " " << right.b;
+  EXPECT_EQ(At(20, 20).b, 255) << "the image under it shows around it";
+  EXPECT_EQ(At(130, 130).Brightness(), 3 * 255) << "the image after it lies over it";
+  EXPECT_EQ(ui->Stats().drawCalls, 3) << "the images before it, the picture, the image after it";
+
+  // The texture's right half only, stretched over the rect: all backdrop.
+  shown.SetUvRect({0.5f, 0.0f, 0.5f, 1.0f});
+  DrawFrame();
+  EXPECT_EQ(At(60, 80).g, 255);
+  EXPECT_EQ(At(60, 80).r, 0);
+  // Tinted by its colour.
+  shown.SetUvRect({0.0f, 0.0f, 1.0f, 1.0f});
+  shown.color = Color(0.5f, 1, 1, 1);
+  DrawFrame();
+  EXPECT_NEAR(At(60, 80).r, 128, 1);
 }
 
 }  // namespace

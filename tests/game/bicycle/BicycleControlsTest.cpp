@@ -120,13 +120,28 @@ TEST_F(BicycleControlsTest, KeyboardAndControllerRideLikeTheScreenButtons) {
   EXPECT_TRUE(controls->GoForward());
   EXPECT_EQ(controls->Tilt(), -1.0f);
 
-  // Engaging the propeller: once per attempt.
+  // Engaging the propeller: never on the ground, where no touchdown could end the attempt afterwards.
   int engaged = 0;
   float engagedAt = 0.0f;
   bike->onPropellerLockedIn.Subscribe([&] {
     ++engaged;
     engagedAt = engine::Time::GameTime();
   });
+  ASSERT_TRUE(bike->IsOnGround());
+  for (const bool controller : {false, true}) {
+    controller ? input.SetGamepadButton(0, GamepadButton::Y, true) : input.SetKey(Key::E, true);
+    InputFrame();
+    controller ? input.SetGamepadButton(0, GamepadButton::Y, false) : input.SetKey(Key::E, false);
+    InputFrame();
+  }
+  EXPECT_EQ(engaged, 0);
+  EXPECT_FALSE(bike->PropellerLockedIn);
+
+  // In the air, once per attempt.
+  body->SetIsKinematic(true);
+  bike->GetTransform().SetPosition(bike->GetTransform().Position() + engine::Vector3(0.0f, 30.0f, 0.0f));
+  Steps(3);
+  ASSERT_TRUE(bike->IsInAir());
   input.SetKey(Key::Enter, true);
   InputFrame();
   input.SetKey(Key::Enter, false);

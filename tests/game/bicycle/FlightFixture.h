@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/reflect/AssetRegistry.h"
+#include "engine/platform/PlatformTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/store/PlayerStore.h"
@@ -25,7 +26,7 @@
 #include "game/bicycle/BicycleControls.h"
 #include "game/bicycle/BicycleParts.h"
 #include "game/bicycle/BicyclePhysics.h"
-#include "game/bicycle/FlightSceneBuilder.h"
+#include "game/flow/FlightSceneBuilder.h"
 #include "game/bicycle/Wheel.h"
 #include "game/camera/CameraEffects.h"
 #include "game/core/ContentTypes.h"
@@ -34,13 +35,11 @@
 #include "tests/game/bicycle/ScriptedRider.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/SourceTree.h"
 
 namespace bicycle_test {
 
-inline std::filesystem::path ContentDirectory() {
-  if (const char* source = std::getenv("PEDALWING_SOURCE_DIR")) return std::filesystem::path(source) / "content";
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content";
-}
+using testing_support::ContentDirectory;
 
 // The flight scene built from the shipped content, with a fresh store and analytics sink per test, ridden
 // frame by frame at 30 frames a second with fixed draws.
@@ -55,6 +54,7 @@ class FlightFixture : public testing_support::HeadlessFixture {
     engine::AnalyticsService::SetShared(analytics);
     // Everything the game registers: the content folder holds every subsystem's files.
     engine::RegisterRenderTypes();
+    engine::RegisterPlatformTypes();
     engine::RegisterAnimationTypes();
     game::RegisterContentTypes();
     const engine::LoadResult loaded = registry.LoadDirectory(ContentDirectory());

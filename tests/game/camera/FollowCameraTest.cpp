@@ -8,8 +8,9 @@
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/Prefab.h"
 #include "engine/render/Camera.h"
+#include "engine/platform/PlatformTypes.h"
 #include "engine/render/RenderTypes.h"
-#include "game/bicycle/FlightSceneBuilder.h"
+#include "game/flow/FlightSceneBuilder.h"
 #include "game/camera/CameraDriver.h"
 #include "game/camera/FollowCamera.h"
 #include "game/core/ContentTypes.h"
@@ -25,6 +26,7 @@ class FollowCameraTest : public testing_support::HeadlessFixture {
  protected:
   void SetUp() override {
     engine::RegisterRenderTypes();
+    engine::RegisterPlatformTypes();
     engine::RegisterAnimationTypes();
     game::RegisterContentTypes();
     ASSERT_TRUE(registry.LoadDirectory(bicycle_test::ContentDirectory()).ok);

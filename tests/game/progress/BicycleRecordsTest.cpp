@@ -1,9 +1,16 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/services/LocalGameServices.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/bicycle/SO_BicycleComponentsCatalog.h"
 #include "game/core/Constants.h"
 #include "game/progress/DataManager.h"
@@ -226,6 +233,67 @@ TEST_F(BicycleRecordsTest, TheFirstLandingPastTheCompletionDistanceCompletesTheG
   EXPECT_FALSE(later.completed);
   EXPECT_TRUE(later.record);
   EXPECT_NE(records->FlagboyInstance(), nullptr);
+}
+
+// A process killed at any step of a landing's way to the file (the store's fault hook sends the kill) leaves all
+// of the landing's writes in the file or none of them: never a record without the part it unlocked.
+TEST_F(BicycleRecordsTest, AKillAnywhereInALandingsWritesLeavesAllOfThemOrNone) {
+  game::SO_ComponentUnlockingData unlocking;
+  unlocking.data = {{Component("PropellerT2"), 100.0f}};
+  game::DataManager::Instance()->ComponentUnlockingData = &unlocking;
+  // A first landing that sets both records, completes the game and unlocks a part: every write a landing has.
+  const float distance = std::max(records->GetGameCompletedDistance(), 100.0f) + 10.0f;
+  const std::filesystem::path folder = storeDirectory.Path();
+  const std::filesystem::path file = folder / engine::KeyValueStore::DEFAULT_FILE_NAME;
+  const std::vector<std::string> landingKeys = {Constants::KEY_BEST_TIME, Constants::KEY_BEST_DISTANCE,
+                                                Constants::KEY_GAME_COMPLETED, Constants::KEY_CUSTOMIZATION_SCARF,
+                                                Constants::KEY_UNLOCKED_PROPELLER_INDEX,
+                                                Constants::KEY_COMPONENT_UNLOCKED};
+  // Children open the file themselves: a SQLite connection must not cross a fork.
+  engine::PlayerStore::Use(std::make_shared<engine::KeyValueStore>());
+
+  int killed = 0;
+  bool completed = false;
+  for (int killAt = 1; killAt <= 100 && !completed; ++killAt) {
+    SCOPED_TRACE("killed at flush step " + std::to_string(killAt));
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      engine::KeyValueStore& store = engine::PlayerStore::Open(folder);
+      int steps = 0;
+      store.SetFlushHook([&](engine::FlushStep) {
+        if (++steps == killAt) raise(SIGKILL);
+      });
+      Fly(30, distance);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    ASSERT_TRUE(completed || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << status;
+    killed += !completed;
+
+    const engine::KeyValueStore stored(file);
+    ASSERT_TRUE(stored.IsPersistent());
+    ASSERT_FALSE(stored.MovedAsideFile());
+    std::string held;
+    for (const std::string& key : landingKeys) held += stored.HasKey(key) ? "1" : "0";
+    if (!completed) {
+      EXPECT_TRUE(held == std::string(landingKeys.size(), '0') || held == std::string(landingKeys.size(), '1'))
+          << "keys held: " << held;
+      continue;
+    }
+    EXPECT_EQ(held, std::string(landingKeys.size(), '1'));
+    EXPECT_FLOAT_EQ(stored.GetFloat(Constants::KEY_BEST_DISTANCE), distance);
+    EXPECT_EQ(stored.GetInt(Constants::KEY_UNLOCKED_PROPELLER_INDEX), 1);
+    EXPECT_EQ(stored.GetString(Constants::KEY_COMPONENT_UNLOCKED), "PropellerT2");
+  }
+  EXPECT_TRUE(completed);
+  // Kills before the landing, inside its one commit and none after: the landing's flush has its begin, one write
+  // per key and its commit.
+  EXPECT_GE(killed, static_cast<int>(landingKeys.size()) + 2);
+  game::DataManager::Instance()->ComponentUnlockingData = nullptr;
 }
 
 }  // namespace

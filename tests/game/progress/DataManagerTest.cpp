@@ -93,6 +93,8 @@ TEST_F(DataManagerTest, AFreshInstallFitsTheFirstComponentsWithEverythingButTier
 TEST_F(DataManagerTest, StoredChoicesAreFittedAndLaterSwapsAreStoredAtOnce) {
   PrefsManager::SaveString(Constants::KEY_PROPELLER, "PropellerT3");
   PrefsManager::SaveString(Constants::KEY_WINGS, "WingsT2");
+  PrefsManager::SaveInt(Constants::KEY_UNLOCKED_PROPELLER_INDEX, 2);
+  PrefsManager::SaveInt(Constants::KEY_UNLOCKED_WINGS_INDEX, 1);
   Restart();
   CreateManager(configuration);
   EXPECT_EQ(configuration.Propeller(), Component(catalog.propellers, 2));
@@ -110,12 +112,20 @@ TEST_F(DataManagerTest, StoredChoicesAreFittedAndLaterSwapsAreStoredAtOnce) {
 }
 
 // What a damaged or outdated store can hold for the fitted components: the kind's first entry, with a warning.
-TEST_F(DataManagerTest, AStoredIdTheCatalogDoesNotHoldFitsTheFirstEntryWithAWarning) {
+TEST_F(DataManagerTest, AStoredIdTheCatalogDoesNotHoldOrThatIsNotUnlockedFitsTheFirstEntryWithAWarning) {
   struct Case {
     const char* what;
     std::function<void()> store;
+    bool locked = false;
   };
   const std::vector<Case> cases = {
+      {"a tier not unlocked", [] { PlayerStore::SetString(Constants::KEY_PROPELLER, "PropellerT3"); }, true},
+      {"a tier above the unlocked one",
+       [] {
+         PlayerStore::SetString(Constants::KEY_PROPELLER, "PropellerT3");
+         PlayerStore::SetInt(Constants::KEY_UNLOCKED_PROPELLER_INDEX, 1);
+       },
+       true},
       {"an id of a removed tier", [] { PlayerStore::SetString(Constants::KEY_PROPELLER, "PropellerT9"); }},
       {"an id of another kind", [] { PlayerStore::SetString(Constants::KEY_PROPELLER, "WingsT2"); }},
       {"another case", [] { PlayerStore::SetString(Constants::KEY_PROPELLER, "propellert2"); }},
@@ -137,6 +147,11 @@ TEST_F(DataManagerTest, AStoredIdTheCatalogDoesNotHoldFitsTheFirstEntryWithAWarn
     object.SetActive(true);
     EXPECT_EQ(fresh.Propeller(), Component(catalog.propellers, 0));
     EXPECT_GE(log.Texts(LogLevel::Warning).size(), 1u);
+    if (badCase.locked) {
+      EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                               "Stored \"DATA.PROPELLER\" names \"PropellerT3\", which is not unlocked; fitting "
+                               "\"PropellerT1\""));
+    }
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
     engine->DestroyImmediate(object);
   }

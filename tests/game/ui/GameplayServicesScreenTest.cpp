@@ -9,6 +9,7 @@
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/Prefab.h"
+#include "engine/platform/PlatformTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/anim/AnimationTypes.h"
 #include "engine/services/LocalGameServices.h"
@@ -48,6 +49,7 @@ class GameplayServicesScreenTest : public testing_support::HeadlessFixture {
   void SetUp() override {
     engine::PlayerStore::Open(storeDirectory.Path());
     engine::RegisterRenderTypes();
+    engine::RegisterPlatformTypes();
     engine::RegisterAnimationTypes();
     game::RegisterContentTypes();
     ASSERT_TRUE(registry.LoadDirectory(bicycle_test::ContentDirectory()).ok);

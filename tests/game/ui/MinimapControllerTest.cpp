@@ -121,7 +121,9 @@ TEST_F(MinimapControllerTest, TheGoalIsTheNearestLockedComponentOrTheFinalDistan
     EXPECT_EQ(missing.GetText(), MinimapController::FormatMissingDistance(c.goal - d));
     EXPECT_EQ(Object(std::string(MAP) + "PathLine/Goal/TolvaneBadge").ActiveSelf(), c.sprite == nullptr);
     EXPECT_EQ(icon.GetSceneObject().ActiveSelf(), c.sprite != nullptr);
-    if (c.sprite) EXPECT_EQ(icon.sprite.Get(), c.sprite);
+    if (c.sprite) {
+      EXPECT_EQ(icon.sprite.Get(), c.sprite);
+    }
     EXPECT_FLOAT_EQ(X("PathLine/Goal"), MinimapController::MarkerX(c.goal, d, minimap->lineLenght));
   }
 }

@@ -4,19 +4,18 @@
 #include <filesystem>
 
 #include "engine/anim/AnimationTypes.h"
+#include "engine/platform/PlatformTypes.h"
 #include "engine/reflect/Instantiate.h"
 #include "game/core/ContentTypes.h"
 #include "game/world/ChunkInstance.h"
 #include "game/world/TerrainChunk.h"
 #include "tests/game/world/WorldFixture.h"
+#include "tests/support/SourceTree.h"
 
 namespace world_test {
 namespace {
 
-std::filesystem::path ContentDirectory() {
-  if (const char* source = std::getenv("PEDALWING_SOURCE_DIR")) return std::filesystem::path(source) / "content";
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content";
-}
+using testing_support::ContentDirectory;
 
 // The authored world ridden headless, the camera standing in for the bicycle: 5 km downhill at a top speed
 // of 60 m/s, 30 frames a second.
@@ -29,6 +28,7 @@ class WorldRunTest : public WorldFixture {
   void SetUp() override {
     // Everything the game registers, as the app does: the content folder holds every subsystem's files.
     engine::RegisterAnimationTypes();
+    engine::RegisterPlatformTypes();
     game::RegisterContentTypes();
     const engine::LoadResult loaded = registry.LoadDirectory(ContentDirectory());
     ASSERT_TRUE(loaded.ok) << (loaded.errors.empty() ? std::string() : loaded.errors.front());
