@@ -19,9 +19,11 @@ jobs=$(nproc)
 
 # Source packages, named by the native -dev packages whose versions they must match.
 libraries=(libbullet-dev libsdl2-dev libfreetype-dev libfmt-dev libsqlite3-dev)
-headers=(libglm-dev nlohmann-json3-dev libstb-dev)
+headers=(libglm-dev nlohmann-json3-dev libstb-dev libopenal-dev)
 
 source_of() { dpkg-query -W -f='${source:Package}=${source:Version}' "$1"; }
+# The upstream part of a -dev package's version, for a .pc file: 1:1.19.1-2 -> 1.19.1.
+upstream_version() { dpkg-query -W -f='${Version}' "$1" | sed -E 's/^[0-9]+://; s/[-+~].*//'; }
 failed() {  # LOG: shows the end of a step's log and stops
   tail -n 30 "$1" >&2
   exit 1
@@ -30,7 +32,7 @@ failed() {  # LOG: shows the end of a step's log and stops
 key() {
   local package
   for package in "${libraries[@]}" "${headers[@]}"; do echo "$package $(source_of "$package")"; done
-  emcc --version | head -n 1
+  emcc --version | sed -n 1p
   sha256sum <"$script" | cut -d' ' -f1
 }
 
@@ -118,7 +120,7 @@ libdir=\${prefix}/lib
 
 Name: bullet
 Description: Bullet's dynamics, collision and linear maths
-Version: $(source_of libbullet-dev | sed -E 's/.*=([0-9.]+).*/\1/')
+Version: $(upstream_version libbullet-dev)
 Libs: -L\${libdir} -lBulletDynamics -lBulletCollision -lLinearMath
 Cflags: -I\${includedir}
 EOF
@@ -149,7 +151,7 @@ compile_all "$work/build/sdl2" -O2 -w -I"$sdl/include" -- "${sdl_sources[@]}"
 mkdir -p "$stage/lib/pkgconfig" "$stage/include/SDL2"
 emar rcs "$stage/lib/libSDL2.a" "$work"/build/sdl2/*.o
 cp "$sdl"/include/*.h "$stage/include/SDL2/"
-version=$(source_of libsdl2-dev | sed -E 's/.*=([0-9.]+).*/\1/')
+version=$(upstream_version libsdl2-dev)
 cat >"$stage/lib/pkgconfig/sdl2.pc" <<EOF
 prefix=$stage
 includedir=\${prefix}/include
@@ -191,6 +193,21 @@ Name: stb
 Description: stb_image and stb_image_write
 Version: 0.0
 Libs: -L\${libdir} -lstb
+Cflags: -I\${includedir}
+EOF
+
+# --- OpenAL: emscripten's own (Web Audio underneath, -lopenal), declared by OpenAL Soft's headers, which the
+# sound engine includes for their extensions (those are looked up at run time, and a browser has none).
+mkdir -p "$stage/include/AL"
+cp /usr/include/AL/al.h /usr/include/AL/alc.h /usr/include/AL/alext.h /usr/include/AL/efx.h "$stage/include/AL/"
+cat >"$stage/lib/pkgconfig/openal.pc" <<EOF
+prefix=$stage
+includedir=\${prefix}/include
+
+Name: openal
+Description: emscripten's OpenAL over Web Audio
+Version: $(upstream_version libopenal-dev)
+Libs: -lopenal
 Cflags: -I\${includedir}
 EOF
 

@@ -156,4 +156,18 @@
   });
   window.addEventListener('pagehide', function () { page.persistFiles(); });
   window.addEventListener('pointerdown', function () { page.requestWakeLock(); }, true);
+
+  // A page's sound starts muted until the player touches it. emscripten's OpenAL tries once, on the first
+  // touchstart, which phone browsers do not count as a touch yet: every gesture that does count tries again
+  // until the sound runs.
+  function unlockSound() {
+    if (typeof AL === 'undefined' || !AL.contexts) return;
+    for (var id in AL.contexts) {
+      var context = AL.contexts[id];
+      if (context && context.audioCtx && context.audioCtx.state === 'suspended') context.audioCtx.resume();
+    }
+  }
+  ['pointerup', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, unlockSound, true);
+  });
 })();
