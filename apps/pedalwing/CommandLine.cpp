@@ -152,14 +152,10 @@ std::string CommandLine::Usage() {
          "  --seed S       seed every random draw, for a run that can be repeated\n"
          "  --autopilot    the autopilot rides\n"
          "  --locale CODE  show the interface in that language (en, cs, de, es, fr) for this run\n"
-         "  --stage NAME   play to a state and hold it there, one fixed step of game time a frame so the run
-"
-         "                 repeats: of the flight screen (flight, reward, landed, crashed; ending: the best parts
-"
-         "                 fly to the end of the game and its ending) or of the shed (shed: the standing point;
-"
-         "                 bench: the build bench's screen open; door: the flight loading after the door)
-"
+         "  --stage NAME   play to a state and hold it there, one fixed step of game time a frame so the run\n"
+         "                 repeats: of the flight screen (flight, reward, landed, crashed; ending: the best parts\n"
+         "                 fly to the end of the game and its ending) or of the shed (shed: the standing point;\n"
+         "                 bench: the build bench's screen open; door: the flight loading after the door)\n"
          "  --scene NAME   after the start-up scene, go to NAME (MainMenu, the shed, or Gameplay, the flight)\n"
          "  --data-dir DIR keep the player's store in DIR (any run; wins over PEDALWING_DATA_DIR). Without it,\n"
          "                 --screenshot and --headless runs keep to a store in memory\n"
