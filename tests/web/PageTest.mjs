@@ -1,7 +1,7 @@
 // The browser build as a player's browser runs it: headless Chromium (WebGL2 on SwiftShader) opens the page
 // that scripts/web/serve.py serves, the flight benchmark flies an attempt to its landing, and the progress that
-// landing wrote must still be there after the page is loaded again. scripts/test-web.sh runs this with
-// node --test after building and serving the page.
+// landing wrote must still be there after the page is loaded again; a finger then plays the tutorial's first
+// step with the sound on. scripts/test-web.sh runs this with node --test after building and serving the page.
 //
 //   PEDALWING_WEB_URL   the page's address (http://127.0.0.1:PORT/)
 //   PEDALWING_CHROMIUM  the browser (default /usr/bin/chromium)
@@ -183,4 +183,41 @@ test('a phone held upright is asked to turn it, and the game counts as covered u
   await page.setViewport(PHONE);
   await page.waitForFunction(() => getComputedStyle(document.getElementById('turn')).display === 'none', { timeout: 10000 });
   assert.deepEqual(await covered(), { shown: false, worded: true, obscured: false });
+});
+
+test('a finger on the pedal control completes the tutorial\'s first step, and the sound plays', async () => {
+  // The last visit flew with the autopilot, which does no tutorial step: the first flight through the shed's
+  // door starts the tutorial at its first step.
+  log.length = 0;
+  await page.goto(BASE + '?stage=door');
+  await waitForLog(/Tutorial Pedal start/, 5 * MINUTE);
+  // The pedal control sits in the bottom right corner; a press held on it pedals (touchstart alone, no lift).
+  const touch = await page.target().createCDPSession();
+  await touch.send('Input.dispatchTouchEvent', {
+    type: 'touchStart', touchPoints: [{ x: PHONE.width - 57, y: PHONE.height - 55, id: 1 }],
+  });
+  try {
+    await waitForLog(/Tutorial Pedal completed/, 2 * MINUTE);
+    await waitForLog(/Tutorial StandingBoost start/, MINUTE);
+  } finally {
+    await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+  // emscripten's OpenAL over Web Audio: once that touch has ended its context runs (the page resumes it on the
+  // gesture, which takes a moment) and a source plays (the music).
+  const sound = () => page.evaluate(() => {
+    if (typeof AL === 'undefined' || !AL.currentCtx) return null;
+    const sources = Object.values(AL.currentCtx.sources).filter(Boolean);
+    return {
+      state: AL.currentCtx.audioCtx.state,
+      playing: sources.filter((source) => source.state === 0x1012 /* AL_PLAYING */).length,
+    };
+  });
+  const until = Date.now() + 10000;
+  while ((await sound())?.state !== 'running' && Date.now() < until) await new Promise((resolve) => setTimeout(resolve, 100));
+  const heard = await sound();
+  assert.ok(heard, 'no OpenAL context on the page');
+  assert.equal(heard.state, 'running');
+  assert.ok(heard.playing > 0, 'no sound source plays');
+  await page.screenshot({ path: path.join(SHOTS, 'web-tutorial.png') });
+  assert.deepEqual(problems(), []);
 });
