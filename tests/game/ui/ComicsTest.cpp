@@ -2,8 +2,13 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Rotation.h"
+#include "engine/render/Camera.h"
+#include "engine/render/EnvironmentProfile.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/core/Transform.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/PlayerStore.h"
@@ -15,7 +20,9 @@
 #include "game/core/FunctionLibrary.h"
 #include "game/progress/PrefsManager.h"
 #include "game/ui/menus/ComicsImage.h"
+#include "game/ui/menus/ComicsPicture.h"
 #include "game/ui/menus/ComicsScreen.h"
+#include "game/ui/menus/ComicsStudio.h"
 #include "game/ui/menus/IntroCanvas.h"
 #include "tests/support/HeadlessFixture.h"
 
@@ -36,6 +43,7 @@ class ComicsTest : public testing_support::HeadlessFixture {
   void TearDown() override {
     HeadlessFixture::TearDown();
     engine::PlayerStore::Close();
+    engine::RenderSettings::Reset();
   }
   // A page of panels, built inactive (as the content has them) under parent.
   game::ComicsScreen& Page(engine::SceneObject& parent, int panels) {
@@ -150,6 +158,56 @@ TEST_F(ComicsTest, ASinglePanelPageHandsOverToTheNextPageOnTheFirstAdvance) {
   intro.NextImage();
   EXPECT_TRUE(game::PrefsManager::GetBool(game::Constants::KEY_INTRO_SHOWN));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "IntroCanvas: no GameManager to go to the shed with"));
+}
+
+// The studio paints one picture a frame, each lit by its own lights alone and under its own sky, with the main
+// camera standing aside; then every set's light is out, the sets are put away, and the main camera and the render
+// settings are as they were.
+TEST_F(ComicsTest, TheStudioPaintsOnePictureAFrameInItsOwnLightAndPutsEverythingBack) {
+  engine::SceneObject& main = Create("Main Camera");
+  main.SetTag(engine::Camera::MAIN_CAMERA_TAG);
+  engine::Camera& mainCamera = main.AddComponent<engine::Camera>();
+  const engine::Color ambientBefore = engine::RenderSettings::Active().ambientSkyColor;
+  engine::SceneObject& studio = Create("Studio", nullptr, false);
+  std::vector<engine::EnvironmentProfile> skies(2);
+  skies[0].ambientSkyColor = engine::Color(1.0f, 0.0f, 0.0f, 1.0f);
+  skies[1].ambientSkyColor = engine::Color(0.0f, 0.0f, 1.0f, 1.0f);
+  std::vector<engine::Camera*> cameras;
+  std::vector<engine::Light*> lights;
+  std::vector<engine::SceneObject*> sets;
+  for (size_t i = 0; i < 2; ++i) {
+    engine::SceneObject& set = Create("Set", &studio);
+    engine::SceneObject& view = Create("Camera", &set);
+    cameras.push_back(&view.AddComponent<engine::Camera>());
+    lights.push_back(&Create("Sun", &set).AddComponent<engine::Light>());
+    auto& picture = set.AddComponent<game::ComicsPicture>();
+    picture.pictureCamera = cameras.back();
+    picture.environment = &skies[i];
+    sets.push_back(&set);
+  }
+  auto& painter = studio.AddComponent<game::ComicsStudio>();
+  studio.SetActive(true);
+  EXPECT_FALSE(cameras[0]->Enabled());
+  EXPECT_FALSE(lights[0]->Enabled());
+
+  for (size_t frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    StepFrames(1);
+    EXPECT_FALSE(mainCamera.Enabled());
+    EXPECT_TRUE(cameras[0]->RenderRequested());
+    EXPECT_EQ(cameras[1]->RenderRequested(), frame == 1);
+    EXPECT_EQ(lights[0]->Enabled(), frame == 0);
+    EXPECT_EQ(lights[1]->Enabled(), frame == 1);
+    EXPECT_EQ(engine::RenderSettings::Active().ambientSkyColor, skies[frame].ambientSkyColor);
+  }
+  StepFrames(1);
+  EXPECT_TRUE(painter.Finished());
+  EXPECT_TRUE(mainCamera.Enabled());
+  EXPECT_EQ(engine::RenderSettings::Active().ambientSkyColor, ambientBefore);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_FALSE(lights[i]->Enabled());
+    EXPECT_FALSE(sets[i]->ActiveSelf());
+  }
 }
 
 }  // namespace

@@ -88,7 +88,8 @@ TEST_F(SettingsScreenTest, TheSettingsObjectOpensTheScreenWithTheVersionAndTheCu
   EXPECT_TRUE(screen.GetComponent<engine::Canvas>()->Enabled());
   EXPECT_FLOAT_EQ(screen.GetComponent<engine::CanvasGroup>()->alpha, 1.0f);
   const std::string version = TextOf(std::string(SHEET) + "/Version");
-  EXPECT_EQ(version, "v" + game::SettingsCanvas::ApplicationVersion());
+  EXPECT_EQ(version.substr(0, 1), "v");
+  EXPECT_EQ(version.substr(1), game::SettingsCanvas::ApplicationVersion());
   EXPECT_TRUE(std::regex_match(version, std::regex("v[0-9]+\\.[0-9]+\\.[0-9]+"))) << version;
   EXPECT_EQ(QualitySelection(), (std::vector<bool>{false, true, false}));
   // One button per language, each named in its own language, the selected one marked.
