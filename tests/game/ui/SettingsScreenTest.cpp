@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -90,7 +90,10 @@ TEST_F(SettingsScreenTest, TheSettingsObjectOpensTheScreenWithTheVersionAndTheCu
   const std::string version = TextOf(std::string(SHEET) + "/Version");
   EXPECT_EQ(version.substr(0, 1), "v");
   EXPECT_EQ(version.substr(1), game::SettingsCanvas::ApplicationVersion());
-  EXPECT_TRUE(std::regex_match(version, std::regex("v[0-9]+\\.[0-9]+\\.[0-9]+"))) << version;
+  // Numbers between dots, as the build names itself ("0.1.0").
+  EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << version;
+  EXPECT_TRUE(std::all_of(version.begin() + 1, version.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); }))
+      << version;
   EXPECT_EQ(QualitySelection(), (std::vector<bool>{false, true, false}));
   // One button per language, each named in its own language, the selected one marked.
   std::vector<std::string> names;
