@@ -54,6 +54,7 @@ MeshRenderer::~MeshRenderer() {
 void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> values) {
   materials = std::move(values);
   ownsMaterial.assign(materials.size(), false);
+  MaterialsChanged();
 }
 
 void MeshRenderer::SetSharedMaterial(size_t slot, std::shared_ptr<Material> value) {
@@ -64,6 +65,7 @@ void MeshRenderer::SetSharedMaterial(size_t slot, std::shared_ptr<Material> valu
   }
   materials[slot] = std::move(value);
   ownsMaterial[slot] = false;
+  MaterialsChanged();
 }
 
 Material& MeshRenderer::OwnMaterial(size_t slot) {
@@ -71,6 +73,7 @@ Material& MeshRenderer::OwnMaterial(size_t slot) {
   if (!ownsMaterial[slot]) {
     materials[slot] = materials[slot] ? materials[slot]->Clone() : std::make_shared<Material>();
     ownsMaterial[slot] = true;
+    MaterialsChanged();
   }
   return *materials[slot];
 }

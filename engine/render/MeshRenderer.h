@@ -48,8 +48,8 @@ class MeshRenderer : public Component {
   void SetSharedMaterial(size_t slot, std::shared_ptr<Material> value);
   // The material sub-mesh n draws with (the last slot's past the end; null with none).
   const Material* MaterialFor(int subMesh) const {
-    if (materials.empty()) return nullptr;
-    return materials[subMesh <= 0 ? 0 : std::min(static_cast<size_t>(subMesh), materials.size() - 1)].get();
+    if (subMesh <= 0 || materials.size() <= 1) return firstMaterial;
+    return materials[std::min(static_cast<size_t>(subMesh), materials.size() - 1)].get();
   }
   int MaterialCount() const { return static_cast<int>(materials.size()); }
   // A slot's own material: copied from the shared one on first use, so changing it changes only this object
@@ -70,7 +70,11 @@ class MeshRenderer : public Component {
   static const std::vector<MeshRenderer*>& AllRenderers();
 
  private:
+  void MaterialsChanged() { firstMaterial = materials.empty() ? nullptr : materials.front().get(); }
+
   std::vector<std::shared_ptr<Material>> materials;
+  // Slot 0's, kept beside the renderer: what nearly every draw asks for, without a trip to the list.
+  const Material* firstMaterial = nullptr;
   std::vector<bool> ownsMaterial;  // per slot
   bool enabled = true;
   size_t registrySlot = 0;

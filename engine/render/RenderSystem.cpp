@@ -370,8 +370,10 @@ void RenderSystem::Collect(const CameraFrame& frame) {
     const uint32_t lightSet = anyLights ? additionalLights.SetFor(bounds) : 0;
     const float distance = glm::length(bounds.Center() - frame.position);
     const bool mirrored = Mirrored(model);
-    const int subMeshes = renderer->mesh->SubMeshCount();
-    for (int subMesh = 0; subMesh < subMeshes; ++subMesh) {
+    // One material for every sub-mesh: the whole mesh in one draw.
+    const bool oneMaterial = renderer->MaterialCount() <= 1;
+    const int end = oneMaterial ? 0 : renderer->mesh->SubMeshCount();
+    for (int subMesh = oneMaterial ? -1 : 0; subMesh < end; ++subMesh) {
       const Material& material = MaterialFor(*renderer, subMesh);
       Shader* shader = ShaderFor(material, lightSet != 0);
       if (!shader) continue;
@@ -477,8 +479,8 @@ void RenderSystem::CollectCasters(const Frustum& frustum, Shader& shader) {
     MeshRenderer* renderer = renderers[i];
     if (!renderer->castShadows || worldBounds[i].IsEmpty()) continue;
     // Transparent sub-meshes cast nothing; a mesh whose every sub-mesh casts goes as one draw.
-    const int subMeshes = renderer->mesh->SubMeshCount();
     const Material& first = MaterialFor(*renderer, 0);
+    const int subMeshes = renderer->MaterialCount() <= 1 ? 1 : renderer->mesh->SubMeshCount();
     int opaqueCount = !first.transparent;
     for (int subMesh = 1; subMesh < subMeshes; ++subMesh) opaqueCount += !MaterialFor(*renderer, subMesh).transparent;
     if (opaqueCount == 0 || !frustum.Intersects(worldBounds[i])) continue;

@@ -90,14 +90,14 @@ TEST_F(MaterialSlotPixels, EachSubMeshDrawsInItsOwnMaterialAndCopiesBatchPerSubM
   EXPECT_EQ(renderer->Stats().instancesDrawn, 4);
   EXPECT_EQ(renderer->Stats().triangles, 8);
 
-  // Fewer materials than sub-meshes: the rest draw in the last one.
+  // Fewer materials than sub-meshes: the rest draw in the last one (one material: the whole mesh in one draw).
   two.GetSceneObject().SetActive(false);
   copy.GetSceneObject().SetActive(false);
   AddObject("Single", mesh, Unlit(Color(0, 0, 1, 1)), Vector3(0));
   DrawFrame();
   EXPECT_EQ(AtWorld(Vector3(-1, 0, 0)).b, 255);
   EXPECT_EQ(AtWorld(Vector3(1, 0, 0)).b, 255);
-  EXPECT_EQ(renderer->Stats().drawCalls, 2);
+  EXPECT_EQ(renderer->Stats().drawCalls, 1);
 }
 
 // The shipped sketch material, put in every slot as the build screen's pictures do: the parts' own colours
