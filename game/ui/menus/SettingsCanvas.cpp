@@ -1,5 +1,7 @@
 #include "game/ui/menus/SettingsCanvas.h"
 
+#include <fmt/format.h>
+
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Text.h"
 
@@ -12,7 +14,7 @@ void SettingsCanvas::Reflect(engine::TypeBuilder<SettingsCanvas>& type) {
 std::string SettingsCanvas::ApplicationVersion() { return PEDALWING_VERSION; }
 
 void SettingsCanvas::Start() {
-  if (engine::Text* text = appVersionTxt.Get()) text->SetText(VERSION_PREFIX + ApplicationVersion());
+  if (engine::Text* text = appVersionTxt.Get()) text->SetText(fmt::format("{}{}", VERSION_PREFIX, ApplicationVersion()));
 }
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -35,17 +34,14 @@
 #include "game/ui/menus/GdprModal.h"
 #include "game/ui/menus/IntroCanvas.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/SourceTree.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
 
 using game::Constants;
 using game::PrefsManager;
-
-std::filesystem::path ContentDirectory() {
-  const char* source = std::getenv("PEDALWING_SOURCE_DIR");
-  return std::filesystem::path(source ? source : ".") / "content";
-}
+using testing_support::ContentDirectory;
 
 // The shipped start-up scene on a store and an analytics sink in a folder, played with the mouse through the
 // interface's input, as a player's first (or later) start.
