@@ -106,7 +106,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     } else if (argument == "--stage") {
       const std::optional<std::string> text = value();
       if (!text || text->empty()) {
-        parsed.error = "--stage takes flight, reward, landed, crashed, shed, bench, door, settings, consent or comic";
+        parsed.error = "--stage takes flight, reward, landed, crashed, ending, shed, bench, door, settings, consent or comic";
         return parsed;
       }
       parsed.stage = *text;
@@ -153,9 +153,10 @@ std::string CommandLine::Usage() {
          "  --autopilot    the autopilot rides\n"
          "  --locale CODE  show the interface in that language (en, cs, de, es, fr) for this run\n"
          "  --stage NAME   with --screenshot: play to a state and hold it there: of the flight screen (flight,\n"
-         "                 reward, landed, crashed), of the shed (shed: the standing point; bench: the build\n"
-         "                 bench's screen open; door: the flight loading after the door; settings: the settings\n"
-         "                 screen open) or of a first start (consent: the privacy dialog; comic: the intro comic)\n"
+         "                 reward, landed, crashed; ending: the best parts fly to the end of the game and its ending),\n"
+         "                 of the shed (shed: the standing point; bench: the build bench's screen open; door: the\n"
+         "                 flight loading after the door; settings: the settings screen open) or of a first start\n"
+         "                 (consent: the privacy dialog; comic: the intro comic)\n"
          "  --scene NAME   after the start-up scene, go straight to NAME without the intro (MainMenu, the shed,\n"
          "                 or Gameplay, the flight)\n"
          "  --data-dir DIR keep the player's store in DIR (any run; wins over PEDALWING_DATA_DIR). Without it,\n"

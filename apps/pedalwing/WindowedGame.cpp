@@ -113,7 +113,7 @@ class Session {
     if (!options.stage.empty()) {
       stage = ScreenshotStage::Parse(options.stage);
       if (!stage || !Offscreen()) {
-        std::fprintf(stderr, "pedalwing: --stage takes flight, reward, landed, crashed, shed, bench, door, settings, consent or comic, "
+        std::fprintf(stderr, "pedalwing: --stage takes flight, reward, landed, crashed, ending, shed, bench, door, settings, consent or comic, "
                              "with --screenshot\n");
         return false;
       }
