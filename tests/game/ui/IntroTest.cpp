@@ -9,6 +9,8 @@
 #include "engine/anim/AnimationTypes.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DeviceBackend.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputState.h"
 #include "engine/reflect/AssetRegistry.h"
@@ -33,6 +35,7 @@
 #include "game/ui/menus/ComicsScreen.h"
 #include "game/ui/menus/GdprModal.h"
 #include "game/ui/menus/IntroCanvas.h"
+#include "game/ui/menus/SO_DeploymentSettings.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/SourceTree.h"
 #include "tests/support/TempDirectory.h"
@@ -169,6 +172,36 @@ TEST_P(IntroLaterRunTest, AcceptedOnceTheDialogNeverComesBackAndSkipNeedsAFullVi
 }
 
 INSTANTIATE_TEST_SUITE_P(SeenOrNot, IntroLaterRunTest, ::testing::Bool());
+
+// The system browser, as the platform would hand it an address.
+class BrowserBackend : public engine::DeviceBackend {
+ public:
+  void Vibrate(float, float) override {}
+  bool OpenUrl(const std::string& url) override {
+    opened.push_back(url);
+    return true;
+  }
+  void SetKeepScreenAwake(bool) override {}
+  std::vector<std::string> opened;
+};
+
+// Reading the policy is not accepting it: the dialog stays, and the comic and the analytics keep waiting.
+TEST_F(IntroTest, ThePrivacyButtonOpensTheDeploymentsPolicyAndAcceptsNothing) {
+  BrowserBackend browser;
+  engine::Device::SetBackend(&browser);
+  StartGame();
+  if (!HasFatalFailure()) ClickOn(intro->gdprPopup->privacyBtn->GetSceneObject());
+  engine::Device::SetBackend(nullptr);
+  ASSERT_FALSE(HasFatalFailure());
+  const auto* deployment = registry.Find<game::SO_DeploymentSettings>("data/DeploymentSettings");
+  ASSERT_NE(deployment, nullptr);
+  EXPECT_EQ(browser.opened, std::vector<std::string>{deployment->privacyPolicyUrl});
+  EXPECT_TRUE(ConsentShown());
+  EXPECT_FALSE(NextShown());
+  EXPECT_FALSE(engine::PlayerStore::HasKey(Constants::KEY_PRIVACY));
+  game::AnalyticsEvents::LogGraphicsSettings(game::Enums::QualityLevel::High);
+  EXPECT_TRUE(AnalyticsLines().empty());
+}
 
 // A panel every 3 s of game time; a tap brings the next at once and restarts the wait; while game time stands
 // still nothing comes.
