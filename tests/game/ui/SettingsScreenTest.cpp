@@ -128,6 +128,18 @@ TEST_F(SettingsScreenTest, QualityButtonsSelectOneLevelAndStoreIt) {
     EXPECT_EQ(QualitySelection(), expected);
     EXPECT_EQ(Quality().SelectedIndex(), index);
   }
+  // What the renderer draws differs from level to level, and each keeps the sun's shadows: without them the
+  // sun lights the shed's interior through its walls.
+  float reach = 0.0f;
+  for (const char* button : {"Low", "Medium", "High"}) {
+    SCOPED_TRACE(button);
+    Press(std::string(SHEET) + "/Graphics/" + button);
+    const engine::RenderPipelineAsset* drawn = engine::QualitySettings::CurrentPipeline();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_TRUE(drawn->mainLightShadows);
+    EXPECT_GT(drawn->shadowDistance, reach);
+    reach = drawn->shadowDistance;
+  }
 }
 
 TEST_F(SettingsScreenTest, TheSoundButtonTurnsTheSoundOffAndOnAgain) {
