@@ -11,9 +11,11 @@
 #include "game/bicycle/BicycleControls.h"
 #include "engine/core/Engine.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/StartupFlow.h"
 #include "game/shed/BuildInteractable.h"
 #include "game/shed/CustomizeInteractable.h"
 #include "game/shed/ExitInteractable.h"
+#include "game/shed/SettingsInteractable.h"
 #include "game/bicycle/SO_BicycleComponentsCatalog.h"
 #include "game/bicycle/SO_BicycleConfiguration.h"
 #include "game/progress/AI_GameEnd.h"
@@ -22,6 +24,7 @@
 #include "game/ui/gameplay/GameplayCanvas.h"
 #include "game/ui/gameplay/LandedScreenController.h"
 #include "game/ui/gameplay/RewardScreenController.h"
+#include "game/ui/menus/GdprModal.h"
 
 namespace pedalwing {
 
@@ -34,12 +37,17 @@ std::optional<ScreenshotStage::Stage> ScreenshotStage::Parse(std::string_view na
   if (name == "shed") return Stage::Shed;
   if (name == "bench") return Stage::Bench;
   if (name == "door") return Stage::Door;
+  if (name == "settings") return Stage::Settings;
   if (name == "customization") return Stage::Customization;
+  if (name == "consent") return Stage::Consent;
+  if (name == "comic") return Stage::Comic;
   return std::nullopt;
 }
 
 const char* ScreenshotStage::SceneOf(Stage stage) {
-  const bool shed = stage == Stage::Shed || stage == Stage::Bench || stage == Stage::Door || stage == Stage::Customization;
+  if (stage == Stage::Consent || stage == Stage::Comic) return game::StartupFlow::STARTUP_SCENE_NAME;
+  const bool shed = stage == Stage::Shed || stage == Stage::Bench || stage == Stage::Door || stage == Stage::Settings ||
+                    stage == Stage::Customization;
   return shed ? game::GameManager::MAIN_MENU_SCENE_NAME : game::GameManager::GAMEPLAY_SCENE_NAME;
 }
 
@@ -54,6 +62,10 @@ void ScreenshotStage::AddWhenSceneLoads(engine::Engine& engine, Stage stage) {
 void ScreenshotStage::Update() {
   if (SceneOf(stage) == game::GameManager::MAIN_MENU_SCENE_NAME) {
     UpdateShed();
+    return;
+  }
+  if (SceneOf(stage) == game::StartupFlow::STARTUP_SCENE_NAME) {
+    UpdateIntro();
     return;
   }
   game::Bicycle* bike = game::Bicycle::Instance();
@@ -113,6 +125,9 @@ void ScreenshotStage::UpdateShed() {
   if (stage == Stage::Bench) {
     target = scene.FindObjectOfType<game::BuildInteractable>();
     targetName = "bench";
+  } else if (stage == Stage::Settings) {
+    target = scene.FindObjectOfType<game::SettingsInteractable>();
+    targetName = "settings object";
   } else if (stage == Stage::Customization) {
     target = scene.FindObjectOfType<game::CustomizeInteractable>();
     targetName = "wardrobe";
@@ -131,6 +146,18 @@ void ScreenshotStage::UpdateShed() {
   tapped = true;
   target->Interact();
   engine::Log::Message(fmt::format("Screenshot stage: the {} tapped at frame {}", targetName, engine::Time::FrameCount()));
+}
+
+void ScreenshotStage::UpdateIntro() {
+  if (stage != Stage::Comic || tapped) return;
+  game::GdprModal* consent = GetSceneObject().GetScene().FindObjectOfType<game::GdprModal>();
+  if (!consent) return;
+  introSeconds += engine::Time::DeltaTime();
+  if (introSeconds < ACCEPT_AFTER_SECONDS) return;
+  tapped = true;
+  // The player's tap on the accept button.
+  if (engine::Button* accept = consent->acceptBtn.Get()) accept->onClick.Invoke();
+  engine::Log::Message(fmt::format("Screenshot stage: the privacy policy accepted at frame {}", engine::Time::FrameCount()));
 }
 
 }  // namespace pedalwing
