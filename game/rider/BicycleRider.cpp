@@ -100,7 +100,8 @@ void BicycleRider::Awake() {
     crashToken = owner->onAttemptCrashed.Subscribe([this] { CrashRider(); });
     resetToken = owner->onBikeReset.Subscribe([this] { ResetRider(); });
     subscribed = true;
-  } else {
+  } else if (Enabled()) {
+    // A switched-off rider (the shed's dressed model) stands without a bicycle on purpose.
     engine::Log::Warning("BicycleRider on '" + own.Path() + "' finds no Bicycle above it");
   }
 }

@@ -35,6 +35,8 @@ void GameServicesScreen::Reflect(engine::TypeBuilder<GameServicesScreen>& type) 
       .Field("list", &GameServicesScreen::list)
       .Field("rowTemplate", &GameServicesScreen::rowTemplate)
       .Field("closeButton", &GameServicesScreen::closeButton)
+      .Field("switchButton", &GameServicesScreen::switchButton)
+      .Field("switchLabel", &GameServicesScreen::switchLabel)
       .Field("unlockedColor", &GameServicesScreen::unlockedColor, engine::Color(0.98f, 0.72f, 0.2f, 1.0f))
       .Field("lockedColor", &GameServicesScreen::lockedColor, engine::Color(0.45f, 0.48f, 0.56f, 1.0f));
 }
@@ -57,6 +59,7 @@ void GameServicesScreen::Awake() {
   if (engine::SceneObject* shown = panel.Get()) shown->SetActive(false);
   if (engine::SceneObject* templateRow = rowTemplate.Get()) templateRow->SetActive(false);
   if (engine::Button* button = closeButton.Get()) closeToken = button->onClick.Subscribe([this] { Close(); });
+  if (engine::Button* button = switchButton.Get()) switchToken = button->onClick.Subscribe([this] { SwitchList(); });
 }
 
 void GameServicesScreen::Start() { Install(); }
@@ -77,6 +80,7 @@ void GameServicesScreen::Install() {
 
 void GameServicesScreen::OnDestroy() {
   if (engine::Button* button = closeButton.Get()) button->onClick.Unsubscribe(closeToken);
+  if (engine::Button* button = switchButton.Get()) button->onClick.Unsubscribe(switchToken);
   // A platform that outlives this screen must not keep calling into it.
   if (engine::LocalGameServices* platform = installed ? engine::LocalGameServices::Active() : nullptr) {
     platform->SetScreens({}, {});
@@ -118,7 +122,9 @@ void GameServicesScreen::AddRow(const std::string& name, const std::string& deta
 
 void GameServicesScreen::Open(Kind kind) {
   shownKind = kind;
-  if (LocalizedText* text = title.Get()) text->Init(kind == Kind::Achievements ? LOC_KEY_ACHIEVEMENTS : LOC_KEY_LEADERBOARDS);
+  const bool achievements = kind == Kind::Achievements;
+  if (LocalizedText* text = title.Get()) text->Init(achievements ? LOC_KEY_ACHIEVEMENTS : LOC_KEY_LEADERBOARDS);
+  if (LocalizedText* text = switchLabel.Get()) text->Init(achievements ? LOC_KEY_LEADERBOARDS : LOC_KEY_ACHIEVEMENTS);
   if (engine::SceneObject* shown = panel.Get()) shown->SetActive(true);
 }
 
@@ -145,6 +151,16 @@ void GameServicesScreen::ShowLeaderboards(const engine::LocalGameServices& platf
 
 void GameServicesScreen::Close() {
   if (engine::SceneObject* shown = panel.Get()) shown->SetActive(false);
+}
+
+void GameServicesScreen::SwitchList() {
+  const engine::LocalGameServices* platform = engine::LocalGameServices::Active();
+  if (!platform) return;
+  if (shownKind == Kind::Achievements) {
+    ShowLeaderboards(*platform, "");
+  } else {
+    ShowAchievements(*platform);
+  }
 }
 
 }  // namespace game

@@ -23,7 +23,8 @@ class LocalizedText;
 // The local game-services platform's own two screens, drawn over the game: the list of achievements (each
 // locked or unlocked on a date) and the list of leaderboards with the player's best score in the board's
 // unit. It installs itself as the active platform's screens when it starts and leaves when destroyed; the
-// close button hides it.
+// close button hides it, the switch button turns to the other list (a player reaches the achievements from
+// the leaderboards, which the shed's board opens).
 class GameServicesScreen : public engine::Behaviour {
  public:
   enum class Kind { Achievements, Leaderboards };
@@ -43,6 +44,9 @@ class GameServicesScreen : public engine::Behaviour {
   engine::Ref<engine::RectTransform> list;
   engine::Ref<engine::SceneObject> rowTemplate;
   engine::Ref<engine::Button> closeButton;
+  // Named after the list it turns to.
+  engine::Ref<engine::Button> switchButton;
+  engine::Ref<LocalizedText> switchLabel;
   engine::Color unlockedColor{0.98f, 0.72f, 0.2f, 1.0f};
   engine::Color lockedColor{0.45f, 0.48f, 0.56f, 1.0f};
 
@@ -57,6 +61,8 @@ class GameServicesScreen : public engine::Behaviour {
   // leaderboardId empty: every board.
   void ShowLeaderboards(const engine::LocalGameServices& platform, const std::string& leaderboardId);
   void Close();
+  // The other list, read afresh from the active platform.
+  void SwitchList();
 
   bool IsShown() const;
   Kind ShownKind() const { return shownKind; }
@@ -78,6 +84,7 @@ class GameServicesScreen : public engine::Behaviour {
   std::vector<engine::Ref<engine::SceneObject>> rows;
   Kind shownKind = Kind::Achievements;
   engine::Event<>::Token closeToken = 0;
+  engine::Event<>::Token switchToken = 0;
   bool installed = false;
 };
 
