@@ -106,7 +106,7 @@ class Session {
     ShowLoading(0.4f);
     audio->Synthesise(*content, [this](float progress) { ShowLoading(0.4f + 0.4f * progress); });
     // A screenshot leaves the player's records alone unless it is given a store.
-    PlayerData::Open(options.dataDirectory, Offscreen());
+    PlayerData::Open(options.dataDirectory, Offscreen(), options.quality);
     if (!LoadTexts()) return false;
     engine::UiSystem::PrepareFont();
     std::optional<ScreenshotStage::Stage> stage;
