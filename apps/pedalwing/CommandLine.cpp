@@ -173,8 +173,8 @@ std::string CommandLine::Usage() {
          "  --scene NAME   after the start-up scene, go to NAME (MainMenu, the shed, or Gameplay, the flight)\n"
          "  --data-dir DIR keep the player's store in DIR (any run; wins over PEDALWING_DATA_DIR). Without it,\n"
          "                 --screenshot and --headless runs keep to a store in memory\n"
-         "  --quality LEVEL  the graphics quality (low, medium or high), put in the store as the settings screen\n"
-         "                 would: it holds for later runs that keep the same store (--data-dir)\n"
+         "  --quality LEVEL  the graphics quality (low, medium or high), put in the store where the game keeps\n"
+         "                 the player's choice: it holds for later runs on the same store (--data-dir)\n"
          "  --record-audio FILE.wav  with --headless or --screenshot: record the game's sound, mixed at the fixed\n"
          "                 frame step, as a 16-bit stereo WAV\n"
          "  -h, --help     show this help\n";

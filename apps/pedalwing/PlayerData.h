@@ -9,7 +9,7 @@ class PlayerData {
  public:
   // directory set: that folder. Otherwise the player's data folder, or, for runs that must leave the
   // player's records alone (screenshots, headless), memory only, with no analytics written anywhere.
-  // quality set: that graphics quality level goes into the store, as the settings screen would put it.
+  // quality set: that graphics quality level goes into the store, where the game keeps the player's choice.
   static void Open(const std::filesystem::path& directory, bool memoryOnlyByDefault, std::optional<int> quality);
   static void Close();
 };

@@ -36,8 +36,8 @@ TEST(DataDirectoryTest, HeadlessRunsUseTheFolderAskedForAndOtherwiseNone) {
   EXPECT_TRUE(std::filesystem::is_empty(environment.Path()));
 }
 
-// --quality picks the graphics quality as the settings screen would: the game manager restores it from the store
-// and keeps it there. A level with another name is refused before anything runs.
+// --quality picks the graphics quality where the game keeps the player's choice: the game manager restores it
+// from the store and keeps it there. A level with another name is refused before anything runs.
 TEST(DataDirectoryTest, TheQualityAskedForIsTheOneTheRunKeeps) {
   struct Case {
     const char* level;

@@ -3,7 +3,8 @@
 // gathered along the line from each pixel towards _Center (where the light is on screen, in viewport units)
 // over _BlurWidth of the way, the samples nearest the pixel weighing most, and added over the picture times
 // _Intensity. Only the mask's light near the centre counts, so the rays come from the sun and its glow rather
-// than from the whole sky; whatever stands in front of them leaves a dark streak.
+// than from the whole sky; whatever stands in front of them leaves a dark streak, and the light comes in broad
+// beams around the centre, as through uneven air.
 in vec2 vUv;
 
 uniform sampler2D uTexture;
@@ -19,6 +20,8 @@ const int SAMPLES = 40;
 const float DECAY = 0.98;
 // How fast the mask's light falls off with its distance from the centre (in heights of the picture).
 const float FALLOFF = 5.0;
+// The air is not even: the light comes in broad beams around the centre, this much brighter and darker.
+const float BEAMS = 0.35;
 
 void main() {
   // Distances in heights of the picture, whatever its shape.
@@ -36,5 +39,8 @@ void main() {
     weight *= DECAY;
     uv += stepUv;
   }
-  fragColor = vec4(sum / total * _Intensity, 1.0);
+  vec2 fromCentre = (vUv - _Center.xy) * vec2(aspect, 1.0);
+  float angle = atan(fromCentre.y, fromCentre.x);
+  float beams = 1.0 - BEAMS + BEAMS * 2.0 * (0.5 + 0.25 * sin(angle * 13.0) + 0.25 * sin(angle * 29.0 + 1.7));
+  fragColor = vec4(sum / total * _Intensity * beams, 1.0);
 }
