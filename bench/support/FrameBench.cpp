@@ -42,7 +42,7 @@ std::unique_ptr<engine::Window> FrameBench::OpenWindow(benchmark::State& state) 
   settings.hidden = true;
   std::string error;
   std::unique_ptr<engine::Window> window = engine::Window::Create(settings, error);
-  if (!window) state.SkipWithError(("no GL context: " + error).c_str());
+  if (!window) state.SkipWithError(("unavailable: no GL context: " + error).c_str());
   return window;
 }
 

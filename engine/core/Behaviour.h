@@ -1,4 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <type_traits>
+#include <typeinfo>
+
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
@@ -53,6 +57,39 @@ class Behaviour : public Component {
   bool HasAwoken() const { return awoken; }
   bool HasStarted() const { return started; }
 
+  // The per-step and per-frame passes: a behaviour takes part only in those its type overrides (most
+  // behaviours implement one of the three or none, and a pass over all of them costs a call each).
+  enum Pass : uint8_t { FIXED_UPDATE_PASS = 1, UPDATE_PASS = 2, LATE_UPDATE_PASS = 4, ALL_PASSES = 7 };
+  // A pass is left out only where the type's name resolves to Behaviour's own empty callback; an overloaded
+  // name (one that hides it) keeps the pass, to be safe.
+  template <class T>
+  static constexpr uint8_t PassesOf() {
+    uint8_t passes = 0;
+    if constexpr (requires { &T::FixedUpdate; }) {
+      if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) passes |= FIXED_UPDATE_PASS;
+    } else {
+      passes |= FIXED_UPDATE_PASS;
+    }
+    if constexpr (requires { &T::Update; }) {
+      if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) passes |= UPDATE_PASS;
+    } else {
+      passes |= UPDATE_PASS;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+      if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) passes |= LATE_UPDATE_PASS;
+    } else {
+      passes |= LATE_UPDATE_PASS;
+    }
+    return passes;
+  }
+  // For the code that creates behaviours (AddComponent, the type registry's factories), before the behaviour
+  // is attached: narrows its passes to its type's. A T that is not its dynamic type leaves it in all of them.
+  template <class T>
+  static void DeclarePasses(T& behaviour) {
+    if (typeid(behaviour) == typeid(T)) static_cast<Behaviour&>(behaviour).passes = PassesOf<T>();
+  }
+  uint8_t Passes() const { return passes; }
+
  private:
   friend class SceneObject;
   friend class BehaviourRegistry;
@@ -69,6 +106,7 @@ class Behaviour : public Component {
   bool enabledState = false;  // OnEnable ran and OnDisable has not yet
   bool destroyed = false;
   int registrySlot = -1;
+  uint8_t passes = ALL_PASSES;
 };
 
 }  // namespace engine

@@ -23,7 +23,7 @@ void BehaviourRegistry::Add(Behaviour& behaviour) {
 
 void BehaviourRegistry::Admit(Behaviour& behaviour) {
   behaviour.registrySlot = IN_PENDING;
-  pending.push_back({behaviour.ExecutionOrder(), behaviour.CreationSequence(), &behaviour});
+  pending.push_back({behaviour.ExecutionOrder(), behaviour.CreationSequence(), &behaviour, behaviour.Passes()});
 }
 
 void BehaviourRegistry::Remove(Behaviour& behaviour) {
@@ -65,7 +65,12 @@ void BehaviourRegistry::Merge() {
     pending.clear();
     std::inplace_merge(entries.begin(), entries.begin() + middle, entries.end(), before);
   }
-  for (size_t i = 0; i < entries.size(); ++i) entries[i].behaviour->registrySlot = static_cast<int>(i);
+  for (auto& members : passMembers) members.clear();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    entries[i].behaviour->registrySlot = static_cast<int>(i);
+    for (int pass = 0; pass < PASS_COUNT; ++pass)
+      if (entries[i].passes & (1u << pass)) passMembers[pass].push_back(static_cast<uint32_t>(i));
+  }
 }
 
 }  // namespace engine

@@ -19,14 +19,16 @@ class BehaviourRegistry {
   // the passes.
   void RunStarts();
 
-  // One pass: Start where due, then the callback on every admitted behaviour in order.
+  // One pass: Start where due, then the callback on every admitted behaviour that takes part in the pass
+  // (Behaviour::Pass), in order.
   template <class Callback>
-  void RunPass(Callback callback) {
+  void RunPass(uint8_t pass, Callback callback) {
     RunStarts();
     Merge();
-    const size_t count = entries.size();
+    const std::vector<uint32_t>& members = passMembers[PassIndex(pass)];
+    const size_t count = members.size();
     for (size_t i = 0; i < count; ++i)
-      if (Behaviour* behaviour = entries[i].behaviour) callback(*behaviour);
+      if (Behaviour* behaviour = entries[members[i]].behaviour) callback(*behaviour);
   }
 
   size_t Count() const { return entries.size() - holes + pending.size(); }
@@ -36,7 +38,10 @@ class BehaviourRegistry {
     int order;
     uint64_t sequence;
     Behaviour* behaviour;
+    uint8_t passes;
   };
+  static constexpr int PASS_COUNT = 3;
+  static int PassIndex(uint8_t pass) { return pass == 1 ? 0 : pass == 2 ? 1 : 2; }
   static constexpr int IN_PENDING = -2;
   static constexpr int IN_START_QUEUE = -3;
 
@@ -44,6 +49,8 @@ class BehaviourRegistry {
   void Admit(Behaviour& behaviour);
 
   std::vector<Entry> entries;
+  // Per pass, the indices into entries of the behaviours that take part, in order.
+  std::vector<uint32_t> passMembers[PASS_COUNT];
   std::vector<Entry> pending;
   std::vector<Ref<Behaviour>> startQueue;
   size_t holes = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/MainThreadQueue.h"
@@ -14,10 +15,12 @@ Engine* currentEngine = nullptr;
 constexpr int MAX_DESTROY_ROUNDS = 32;
 }  // namespace
 
-Engine::Engine() {
+Engine::Engine() : Engine(std::make_shared<WorkerTasks>()) {}
+
+Engine::Engine(std::shared_ptr<WorkerTasks> sharedTasks) : tasks(std::move(sharedTasks)) {
   if (currentEngine) throw std::logic_error("An engine is already running; only one may exist at a time");
+  if (!tasks) tasks = std::make_shared<WorkerTasks>();
   currentEngine = this;
-  tasks = std::make_unique<WorkerTasks>();
   scenes = std::make_unique<SceneManager>(*this);
 }
 
@@ -25,6 +28,7 @@ Engine::~Engine() {
   scenes->UnloadAll();
   scenes.reset();
   // Tasks still running finish, but nothing is left to apply their results to.
+  tasks->WaitIdle();
   tasks.reset();
   MainThreadQueue::Discard();
   while (!systems.empty()) systems.pop_back();
@@ -51,10 +55,10 @@ void Engine::RunFrame(float unscaledDeltaSeconds) {
   while (clock.fixedStepCount < owed) RunPhysicsStep();
   clock.time = static_cast<float>(exactGameTime);
 
-  behaviours.RunPass([](Behaviour& behaviour) { behaviour.Update(); });
+  behaviours.RunPass(Behaviour::UPDATE_PASS, [](Behaviour& behaviour) { behaviour.Update(); });
   routines.ResumeFrame(clock.frameCount, clock.time, clock.unscaledTime);
   for (const auto& system : systems) system->Animate(clock.deltaTime);
-  behaviours.RunPass([](Behaviour& behaviour) { behaviour.LateUpdate(); });
+  behaviours.RunPass(Behaviour::LATE_UPDATE_PASS, [](Behaviour& behaviour) { behaviour.LateUpdate(); });
   for (const auto& system : systems) system->Render();
   routines.ResumeEndOfFrame();
   ProcessDestroys();
@@ -74,7 +78,7 @@ void Engine::RunPhysicsStep() {
   ++clock.fixedStepCount;
   clock.inFixedStep = true;
   clock.fixedTime = static_cast<float>(static_cast<double>(clock.fixedStepCount) * Time::FIXED_DELTA_TIME);
-  behaviours.RunPass([](Behaviour& behaviour) { behaviour.FixedUpdate(); });
+  behaviours.RunPass(Behaviour::FIXED_UPDATE_PASS, [](Behaviour& behaviour) { behaviour.FixedUpdate(); });
   for (const auto& system : systems) system->PhysicsStep(Time::FIXED_DELTA_TIME);
   routines.ResumePhysicsStep();
   clock.inFixedStep = false;

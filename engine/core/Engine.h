@@ -24,6 +24,9 @@ namespace engine {
 class Engine {
  public:
   Engine();
+  // Runs its worker tasks on a pool shared with engines before and after it (a batch of headless runs keeps
+  // one pool rather than starting threads for every engine). The engine waits for its tasks when it goes.
+  explicit Engine(std::shared_ptr<WorkerTasks> sharedTasks);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -82,7 +85,7 @@ class Engine {
   BehaviourRegistry behaviours;
   RoutineScheduler routines;
   std::vector<std::unique_ptr<EngineSystem>> systems;
-  std::unique_ptr<WorkerTasks> tasks;
+  std::shared_ptr<WorkerTasks> tasks;
   std::unique_ptr<SceneManager> scenes;
   std::vector<Ref<SceneObject>> objectsToDestroy;
   std::vector<Ref<Component>> componentsToDestroy;

@@ -4,29 +4,6 @@
 
 namespace engine {
 
-float Mathf::Clamp(float value, float min, float max) {
-  if (value < min) return min;
-  if (value > max) return max;
-  return value;
-}
-
-int Mathf::Clamp(int value, int min, int max) {
-  if (value < min) return min;
-  if (value > max) return max;
-  return value;
-}
-
-float Mathf::Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
-
-float Mathf::Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-
-float Mathf::LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-
-float Mathf::InverseLerp(float a, float b, float value) {
-  if (a == b) return 0.0f;
-  return Clamp01((value - a) / (b - a));
-}
-
 float Mathf::MoveTowards(float current, float target, float maxDelta) {
   if (std::fabs(target - current) <= maxDelta) return target;
   return current + Sign(target - current) * maxDelta;

@@ -11,13 +11,26 @@ class Mathf {
   static constexpr float Rad2Deg = 180.0f / PI;
   static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
-  static float Clamp(float value, float min, float max);
-  static int Clamp(int value, int min, int max);
-  static float Clamp01(float value);
-  static float Lerp(float a, float b, float t);  // t clamped to [0, 1]
-  static float LerpUnclamped(float a, float b, float t);
+  // The small ones are inline: terrain generation and the flight model call them per sample and per step.
+  static float Clamp(float value, float min, float max) {
+    if (value < min) return min;
+    if (value > max) return max;
+    return value;
+  }
+  static int Clamp(int value, int min, int max) {
+    if (value < min) return min;
+    if (value > max) return max;
+    return value;
+  }
+  static float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+  // t clamped to [0, 1].
+  static float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+  static float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
   // Where value lies between a and b, clamped to [0, 1]; 0 when a equals b.
-  static float InverseLerp(float a, float b, float value);
+  static float InverseLerp(float a, float b, float value) {
+    if (a == b) return 0.0f;
+    return Clamp01((value - a) / (b - a));
+  }
   // Steps by at most maxDelta and never passes the target; a negative maxDelta moves away.
   static float MoveTowards(float current, float target, float maxDelta);
   // t wrapped into [0, length).

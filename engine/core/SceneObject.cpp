@@ -95,7 +95,14 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromOwner() {
   return nullptr;
 }
 
+namespace {
+uint64_t sceneMoves = 0;
+}  // namespace
+
+uint64_t SceneObject::SceneMoves() { return sceneMoves; }
+
 void SceneObject::SetSceneRecursive(Scene& newScene) {
+  if (scene != &newScene) ++sceneMoves;
   scene = &newScene;
   for (const auto& child : children) child->SetSceneRecursive(newScene);
 }

@@ -43,6 +43,10 @@ class SceneObject : public Object {
   // The path of names from the root, "/Root/Child/Grandchild", for messages.
   std::string Path() const;
 
+  // Counts the times any object moved to another scene (kept across a load, or re-parented under an object
+  // of another scene), so that per-scene bookkeeping can tell cheaply that nothing moved since it last looked.
+  static uint64_t SceneMoves();
+
   // Marked by Destroy; the object lives on until the end of the frame.
   bool IsDestroyed() const { return destroyPending; }
 
@@ -51,6 +55,8 @@ class SceneObject : public Object {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a component type");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& added = *component;
+    // Behaviours (which include Behaviour.h) learn which passes their type takes part in.
+    if constexpr (requires { T::template DeclarePasses<T>(added); }) T::template DeclarePasses<T>(added);
     AttachComponent(std::move(component));
     return added;
   }

@@ -117,7 +117,7 @@ void Transform::MarkLocalDirty() {
 void Transform::SetHasChanged(bool changed) {
   if (hasChanged && !changed) {
     // Whatever above was marked whole no longer is: this one reads as unchanged now.
-    for (const Transform* t = this; t; t = t->Parent()) t->subtreeMarked = false;
+    for (const Transform* t = this; t && t->subtreeMarked; t = t->Parent()) t->subtreeMarked = false;
   }
   hasChanged = changed;
 }
@@ -139,6 +139,16 @@ void Transform::UpdateWorld() const {
   }
   worldDirty = false;
   subtreeMarked = false;
+  inverseDirty = true;
+}
+
+const Matrix4& Transform::WorldInverse() const {
+  UpdateWorld();
+  if (inverseDirty) {
+    worldInverse = glm::inverse(worldMatrix);
+    inverseDirty = false;
+  }
+  return worldInverse;
 }
 
 void Transform::SetLocalPosition(const Vector3& position) {
@@ -180,7 +190,7 @@ Vector3 Transform::EulerAngles() const { return Rotation::EulerAngles(Rotation()
 
 void Transform::SetPosition(const Vector3& position) {
   if (const Transform* parent = Parent()) {
-    localPosition = Vector3(glm::inverse(parent->LocalToWorldMatrix()) * Vector4(position, 1.0f));
+    localPosition = Vector3(parent->WorldInverse() * Vector4(position, 1.0f));
   } else {
     localPosition = position;
   }
@@ -208,7 +218,7 @@ const Matrix4& Transform::LocalToWorldMatrix() const {
   return worldMatrix;
 }
 
-Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Matrix4 Transform::WorldToLocalMatrix() const { return WorldInverse(); }
 
 Vector3 Transform::Forward() const { return Rotation() * Vector3(0.0f, 0.0f, 1.0f); }
 Vector3 Transform::Right() const { return Rotation() * Vector3(1.0f, 0.0f, 0.0f); }
@@ -262,7 +272,7 @@ Vector3 Transform::TransformPoint(const Vector3& point) const {
   return Vector3(LocalToWorldMatrix() * Vector4(point, 1.0f));
 }
 Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
-  return Vector3(glm::inverse(LocalToWorldMatrix()) * Vector4(point, 1.0f));
+  return Vector3(WorldInverse() * Vector4(point, 1.0f));
 }
 Vector3 Transform::TransformDirection(const Vector3& direction) const { return Rotation() * direction; }
 Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {

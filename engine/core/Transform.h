@@ -93,6 +93,7 @@ class Transform {
   void MarkWorldDirty();
   void MarkLocalDirty();
   void UpdateWorld() const;
+  const Matrix4& WorldInverse() const;
 
   SceneObject* owner;
   Vector3 localPosition{0.0f};
@@ -102,9 +103,14 @@ class Transform {
   mutable bool worldDirty = true;
   // The local matrix is kept while only something above moves.
   mutable bool localDirty = true;
-  // This transform and every one below it are dirty and changed: marking it again has nothing to do. Cleared
-  // when it is brought up to date, and on it and everything above when one below it is told it has not changed.
+  // This transform and every one below it are dirty and changed, and so marked: marking it again has nothing
+  // to do. Cleared when it is brought up to date, and on it and everything above when one below it is told it
+  // has not changed. A transform marked has every child marked, so a clear walking up stops at the first one
+  // that is not.
   mutable bool subtreeMarked = false;
+  // The inverse of worldMatrix, worked out when first asked for after the world pose changed.
+  mutable bool inverseDirty = true;
+  mutable Matrix4 worldInverse{1.0f};
   mutable Matrix4 localMatrix{1.0f};
   mutable Matrix4 worldMatrix{1.0f};
   mutable Quaternion worldRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -16,6 +16,11 @@ WorkerTasks::WorkerTasks(unsigned threadCount) {
 #endif
 }
 
+std::shared_ptr<WorkerTasks> WorkerTasks::Inline() {
+  // The constructor is private: make_shared cannot reach it.
+  return std::shared_ptr<WorkerTasks>(new WorkerTasks(NoThreads{}));
+}
+
 WorkerTasks::~WorkerTasks() {
   {
     std::lock_guard lock(mutex);

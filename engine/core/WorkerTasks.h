@@ -22,6 +22,8 @@ class WorkerTasks {
  public:
   // threadCount 0: one fewer than the cores, at least one and at most four.
   explicit WorkerTasks(unsigned threadCount = 0);
+  // No threads on any platform: the work runs inside Run, as on the web. For runs that keep to one core.
+  static std::shared_ptr<WorkerTasks> Inline();
   ~WorkerTasks();
   WorkerTasks(const WorkerTasks&) = delete;
   WorkerTasks& operator=(const WorkerTasks&) = delete;
@@ -41,6 +43,8 @@ class WorkerTasks {
   unsigned ThreadCount() const { return static_cast<unsigned>(threads.size()); }
 
  private:
+  struct NoThreads {};
+  explicit WorkerTasks(NoThreads) {}
   void Submit(std::function<void()> job);
   void WorkerLoop();
 

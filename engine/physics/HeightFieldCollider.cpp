@@ -73,7 +73,7 @@ std::unique_ptr<btCollisionShape> HeightFieldCollider::CreateShape(const Vector3
   const float cells = static_cast<float>(resolution - 1);
   const Vector3 scaled = glm::abs(size * scale);
   field->setLocalScaling(btVector3(scaled.x / cells, scaled.y, scaled.z / cells));
-  field->buildAccelerator(ACCELERATOR_CHUNK);
+  field->BuildAccelerator(ACCELERATOR_CHUNK);
   return field;
 }
 

@@ -89,4 +89,46 @@ void HeightFieldShape::processAllTriangles(btTriangleCallback* callback, const b
   }
 }
 
+void HeightFieldShape::BuildAccelerator(int chunkSize) {
+  if (m_heightDataType != PHY_FLOAT || chunkSize <= 0) {
+    buildAccelerator(chunkSize);
+    return;
+  }
+  // Bullet's grid of chunks, each over its samples and one more on either axis (chunks share their borders).
+  m_vboundsChunkSize = chunkSize;
+  const int chunksX = (m_heightStickWidth + chunkSize - 1) / chunkSize;
+  const int chunksZ = (m_heightStickLength + chunkSize - 1) / chunkSize;
+  if (m_vboundsGridWidth != chunksX || m_vboundsGridLength != chunksZ) {
+    clearAccelerator();
+    m_vboundsGridWidth = chunksX;
+    m_vboundsGridLength = chunksZ;
+  }
+  if (chunksX == 0 || chunksZ == 0) return;
+  m_vboundsGrid.resize(chunksX * chunksZ);
+  for (int cz = 0; cz < chunksZ; ++cz) {
+    const int z0 = cz * chunkSize;
+    const int zEnd = std::min(z0 + chunkSize + 1, m_heightStickLength);
+    for (int cx = 0; cx < chunksX; ++cx) {
+      const int x0 = cx * chunkSize;
+      const int xEnd = std::min(x0 + chunkSize + 1, m_heightStickWidth);
+      Range range;
+      range.min = m_heightfieldDataFloat[static_cast<ptrdiff_t>(z0) * m_heightStickWidth + x0];
+      range.max = range.min;
+      for (int z = z0; z < zEnd; ++z) {
+        const float* row = m_heightfieldDataFloat + static_cast<ptrdiff_t>(z) * m_heightStickWidth;
+        for (int x = x0; x < xEnd; ++x) {
+          // Bullet's comparisons: a new low is not also tried as a high.
+          const float height = row[x];
+          if (height < range.min) {
+            range.min = height;
+          } else if (height > range.max) {
+            range.max = height;
+          }
+        }
+      }
+      m_vboundsGrid[cx + cz * chunksX] = range;
+    }
+  }
+}
+
 }  // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 // the triangles under a small box, and Bullet builds all four corners of every cell in that range before it
 // culls by height; this reads the samples in place and skips a cell whose corners all lie above or below the
 // box before it makes a vertex. The triangles handed on, their vertices and their order are Bullet's own, bit
-// for bit, so contacts come out the same. Ray casts keep Bullet's accelerated walk.
+// for bit, so contacts come out the same. Ray casts keep Bullet's accelerated walk over the same chunk ranges.
 class HeightFieldShape : public btHeightfieldTerrainShape {
  public:
   // Bullet's float constructor (the legacy one reads PHY_FLOAT as btScalar, which is wrong in a double build),
@@ -17,6 +17,9 @@ class HeightFieldShape : public btHeightfieldTerrainShape {
 
   void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                            const btVector3& aabbMax) const override;
+  // Bullet's buildAccelerator (the height range of each chunk, for ray casts), the same ranges from the samples
+  // read in place rather than one virtual call per sample.
+  void BuildAccelerator(int chunkSize);
 };
 
 }  // namespace engine

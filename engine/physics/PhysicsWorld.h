@@ -104,8 +104,9 @@ class PhysicsWorld {
   void CheckJoints();
   void CollectContacts();
   RigidBody* FindBodyFor(const Collider& collider) const;
-  void RefreshFilter(RigidBody& body);
-  void RefreshFilter(Collider& collider);
+  // The layer matrix's version is read once per step by the caller.
+  void RefreshFilter(RigidBody& body, uint32_t matrixVersion);
+  void RefreshFilter(Collider& collider, uint32_t matrixVersion);
   static const std::vector<Behaviour*>& Receivers(Collider& collider);
 
   Scene* scene;
@@ -113,6 +114,9 @@ class PhysicsWorld {
   uint64_t stepCount = 0;
   float lastStepSeconds = 0.0f;
   uint64_t internalTicks = 0;
+  // SceneObject::SceneMoves when the world last looked for components that left its scene.
+  uint64_t strayCheckMoves = 0;
+  bool strayChecked = false;
   bool delivering = false;
 };
 

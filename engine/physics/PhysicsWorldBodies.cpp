@@ -351,23 +351,4 @@ void PhysicsWorld::RebuildBody(RigidBody& body) {
   }
 }
 
-// The step.
-
-void PhysicsWorld::RefreshFilter(RigidBody& body) {
-  if (!body.inWorld) return;
-  const int layer = body.GetSceneObject().Layer();
-  if (layer == body.cachedLayer && body.cachedMatrixVersion == PhysicsLayers::MatrixVersion()) return;
-  RemoveBodyFromBullet(body);
-  AddBodyToBullet(body);
-  body.ApplyGravitySetting();
-}
-
-void PhysicsWorld::RefreshFilter(Collider& collider) {
-  if (!collider.ownObjectInWorld) return;
-  const int layer = collider.GetSceneObject().Layer();
-  if (layer == collider.cachedLayer && collider.cachedMatrixVersion == PhysicsLayers::MatrixVersion()) return;
-  RemoveColliderObject(collider);
-  BuildColliderObject(collider);
-}
-
 }  // namespace engine

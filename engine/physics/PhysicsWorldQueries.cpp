@@ -10,6 +10,18 @@ bool PassesFilter(const Collider* collider, uint32_t layerMask, QueryTriggerInte
   return (layerMask & PhysicsLayers::MaskOf(collider->GetSceneObject().Layer())) != 0;
 }
 
+// Whether any collider behind a Bullet object can pass: one that cannot is not tested at all (a ray from a
+// bicycle's centre down to the ground starts inside the bicycle's parts and triggers). Hits are still
+// filtered per collider, so this decides nothing on its own.
+bool AnyPassesFilter(const btCollisionObject* object, uint32_t layerMask, QueryTriggerInteraction triggers) {
+  if (object->getUserIndex() == OBJECT_COLLIDER)
+    return PassesFilter(static_cast<const Collider*>(object->getUserPointer()), layerMask, triggers);
+  if (object->getUserIndex() != OBJECT_BODY) return false;
+  for (const Collider* part : static_cast<const RigidBody*>(object->getUserPointer())->AttachedColliders())
+    if (PassesFilter(part, layerMask, triggers)) return true;
+  return false;
+}
+
 int ChildIndexOf(const btCollisionWorld::LocalRayResult& result) {
   return result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
 }
@@ -21,8 +33,11 @@ struct ClosestFilteredRay : btCollisionWorld::RayResultCallback {
   btVector3 normal{0, 0, 0};
 
   ClosestFilteredRay(uint32_t mask, QueryTriggerInteraction triggerMode) : layerMask(mask), triggers(triggerMode) {}
-  // Layers are checked per collider in addSingleResult; the broadphase groups describe the collision matrix.
-  bool needsCollision(btBroadphaseProxy*) const override { return true; }
+  // Layers are checked here and per collider in addSingleResult; the broadphase groups describe the
+  // collision matrix, not queries.
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return AnyPassesFilter(static_cast<const btCollisionObject*>(proxy->m_clientObject), layerMask, triggers);
+  }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
     Collider* hit = ColliderOf(result.m_collisionObject, ChildIndexOf(result));
     if (!PassesFilter(hit, layerMask, triggers) || result.m_hitFraction >= m_closestHitFraction)
@@ -47,7 +62,9 @@ struct AllFilteredRay : btCollisionWorld::RayResultCallback {
   std::vector<Hit> hits;
 
   AllFilteredRay(uint32_t mask, QueryTriggerInteraction triggerMode) : layerMask(mask), triggers(triggerMode) {}
-  bool needsCollision(btBroadphaseProxy*) const override { return true; }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return AnyPassesFilter(static_cast<const btCollisionObject*>(proxy->m_clientObject), layerMask, triggers);
+  }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
     Collider* hit = ColliderOf(result.m_collisionObject, ChildIndexOf(result));
     if (!PassesFilter(hit, layerMask, triggers)) return m_closestHitFraction;

@@ -17,14 +17,37 @@ bool PhysicsWorld::CanPark(const RigidBody& body) const {
   return true;
 }
 
+void PhysicsWorld::RefreshFilter(RigidBody& body, uint32_t matrixVersion) {
+  if (!body.inWorld) return;
+  const int layer = body.GetSceneObject().Layer();
+  if (layer == body.cachedLayer && body.cachedMatrixVersion == matrixVersion) return;
+  RemoveBodyFromBullet(body);
+  AddBodyToBullet(body);
+  body.ApplyGravitySetting();
+}
+
+void PhysicsWorld::RefreshFilter(Collider& collider, uint32_t matrixVersion) {
+  if (!collider.ownObjectInWorld) return;
+  const int layer = collider.GetSceneObject().Layer();
+  if (layer == collider.cachedLayer && collider.cachedMatrixVersion == matrixVersion) return;
+  RemoveColliderObject(collider);
+  BuildColliderObject(collider);
+}
+
 void PhysicsWorld::SyncIn() {
-  ReleaseStrays();
+  // Components leave the world only when their objects change scenes, which is rare: look only then.
+  if (!strayChecked || strayCheckMoves != SceneObject::SceneMoves()) {
+    strayChecked = true;
+    strayCheckMoves = SceneObject::SceneMoves();
+    ReleaseStrays();
+  }
+  const uint32_t matrixVersion = PhysicsLayers::MatrixVersion();
   for (RigidBody* body : impl->bodies) {
     if (!body->inWorld) {
       if (body->parked) SyncParked(*body);
       continue;
     }
-    RefreshFilter(*body);
+    RefreshFilter(*body, matrixVersion);
     btRigidBody& rb = *body->body;
     Transform& transform = body->GetTransform();
     const bool teleported = transform.HasChanged();
@@ -67,7 +90,7 @@ void PhysicsWorld::SyncIn() {
     if (body->isKinematic && (reshaped || (body->kinematicTargetPending && !teleported)))
       impl->world.updateSingleAabb(&rb);
     for (Collider* trigger : body->triggers) {
-      RefreshFilter(*trigger);
+      RefreshFilter(*trigger, matrixVersion);
       replace(*trigger);
       const btTransform local = ToBt(trigger->poseInBodyPosition - body->comLocal, trigger->poseInBodyRotation);
       trigger->ownObject->setWorldTransform(rb.getWorldTransform() * local);
@@ -77,7 +100,7 @@ void PhysicsWorld::SyncIn() {
   }
   for (Collider* collider : impl->colliders) {
     if (collider->attachedBody || !collider->ownObjectInWorld) continue;
-    RefreshFilter(*collider);
+    RefreshFilter(*collider, matrixVersion);
     Transform& transform = collider->GetTransform();
     if (!transform.HasChanged()) continue;
     transform.SetHasChanged(false);

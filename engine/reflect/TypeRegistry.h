@@ -44,7 +44,12 @@ class TypeRegistry {
       TypeBuilder<T> builder(*info);
       T::Reflect(builder);
     }
-    info->SetFactory([]() -> std::unique_ptr<Object> { return std::make_unique<T>(); },
+    info->SetFactory(
+        []() -> std::unique_ptr<Object> {
+          auto made = std::make_unique<T>();
+          if constexpr (std::is_base_of_v<Behaviour, T>) Behaviour::DeclarePasses<T>(*made);
+          return made;
+        },
                      [](Object& object) -> void* { return static_cast<T*>(&object); },
                      std::is_base_of_v<Behaviour, T>);
     return Add(std::move(info));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -21,6 +22,7 @@ int TerrainData::SupportedResolution(int requested) {
 }
 
 void TerrainData::SetHeightmapResolution(int requested) {
+  heightsSource = nullptr;
   resolution = SupportedResolution(requested);
   heights.assign(static_cast<size_t>(resolution) * static_cast<size_t>(resolution), 0.0f);
 }
@@ -36,6 +38,7 @@ bool TerrainData::SetHeights(int xBase, int zBase, int width, int depth, std::sp
                            static_cast<size_t>(width) * static_cast<size_t>(depth), values.size()));
     return false;
   }
+  Materialize();
   for (int row = 0; row < depth; ++row) {
     const float* source = values.data() + static_cast<size_t>(row) * static_cast<size_t>(width);
     float* target = heights.data() + static_cast<size_t>(zBase + row) * static_cast<size_t>(resolution) + xBase;
@@ -45,6 +48,11 @@ bool TerrainData::SetHeights(int xBase, int zBase, int width, int depth, std::sp
 }
 
 bool TerrainData::SetHeights(std::vector<float> values) {
+  heightsSource = nullptr;
+  return StoreHeights(std::move(values));
+}
+
+bool TerrainData::StoreHeights(std::vector<float> values) const {
   if (values.size() != heights.size()) {
     Log::Error(fmt::format("Terrain heights: a grid of {} × {} needs {} values, it was given {}", resolution,
                            resolution, heights.size(), values.size()));
@@ -55,7 +63,20 @@ bool TerrainData::SetHeights(std::vector<float> values) {
   return true;
 }
 
+void TerrainData::SetHeightsSource(std::function<std::vector<float>()> source) {
+  heightsSource = std::move(source);
+}
+
+void TerrainData::Materialize() const {
+  if (!heightsSource) return;
+  // Taken first, so that it runs once whatever it reads.
+  const std::function<std::vector<float>()> source = std::move(heightsSource);
+  heightsSource = nullptr;
+  StoreHeights(source());
+}
+
 float TerrainData::GetNormalizedHeight(int x, int z) const {
+  Materialize();
   return Sample(std::clamp(x, 0, resolution - 1), std::clamp(z, 0, resolution - 1));
 }
 
@@ -71,6 +92,7 @@ TerrainData::GridCell TerrainData::LocateCell(float normalizedX, float normalize
 }
 
 float TerrainData::GetInterpolatedHeight(float normalizedX, float normalizedZ) const {
+  Materialize();
   const auto [x, z, u, v] = LocateCell(normalizedX, normalizedZ);
   const float near = Sample(x, z) + (Sample(x + 1, z) - Sample(x, z)) * u;
   const float far = Sample(x, z + 1) + (Sample(x + 1, z + 1) - Sample(x, z + 1)) * u;
@@ -78,6 +100,7 @@ float TerrainData::GetInterpolatedHeight(float normalizedX, float normalizedZ) c
 }
 
 Vector3 TerrainData::GetSampleNormal(int x, int z) const {
+  Materialize();
   x = std::clamp(x, 0, resolution - 1);
   z = std::clamp(z, 0, resolution - 1);
   const int left = std::max(x - 1, 0), right = std::min(x + 1, resolution - 1);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -9,7 +10,9 @@ namespace engine {
 
 // The heights of one square terrain: `resolution` × `resolution` samples of normalised height (0..1), stored
 // as [row = z sample][column = x sample], spanning `size` (x, height range, z) from the terrain's corner.
-// A plain value object: it can be filled on a worker thread and handed to the main thread.
+// A plain value object: it can be filled on a worker thread and handed to the main thread. Its grid may also
+// be given as a source that is run when something first reads it (a headless run draws nothing and may never
+// read the grid of a terrain without a collider); reads are then for one thread at a time.
 class TerrainData {
  public:
   // Resolutions are 2^n + 1 samples per side, n = 1..12: square cells, and the grid halves cleanly.
@@ -33,7 +36,13 @@ class TerrainData {
   bool SetHeights(int xBase, int zBase, int width, int depth, std::span<const float> values);
   // The whole grid at once, taking the samples over (the usual case: a grid computed elsewhere).
   bool SetHeights(std::vector<float> values);
-  const std::vector<float>& Heights() const { return heights; }
+  // The whole grid as SetHeights takes it, worked out by source on the first read (once).
+  void SetHeightsSource(std::function<std::vector<float>()> source);
+  bool HeightsPending() const { return static_cast<bool>(heightsSource); }
+  const std::vector<float>& Heights() const {
+    Materialize();
+    return heights;
+  }
   // The normalised sample at column x, row z (clamped to the grid).
   float GetNormalizedHeight(int x, int z) const;
   // The height in units of Size().y at column x, row z (clamped to the grid).
@@ -65,11 +74,14 @@ class TerrainData {
     float v;
   };
   GridCell LocateCell(float normalizedX, float normalizedZ) const;
+  void Materialize() const;
+  bool StoreHeights(std::vector<float> values) const;
   float Sample(int x, int z) const { return heights[static_cast<size_t>(z) * static_cast<size_t>(resolution) + static_cast<size_t>(x)]; }
 
   int resolution;
   Vector3 size{1.0f};
-  std::vector<float> heights;
+  mutable std::vector<float> heights;
+  mutable std::function<std::vector<float>()> heightsSource;
 };
 
 }  // namespace engine

@@ -24,6 +24,7 @@
 #include "game/progress/SO_ComponentUnlockingData.h"
 #include "game/rider/BicycleRider.h"
 #include "game/rider/CrashDamageManager.h"
+#include "game/world/ChunkManager.h"
 #include "game/world/SO_EnvironmentPrefabs.h"
 #include "game/world/SO_LevelData.h"
 
@@ -60,15 +61,24 @@ Bicycle* FlightSceneBuilder::Build(engine::Engine& engine, const engine::AssetRe
   // The prefab's root is authored inactive, so a flight without its world never wakes the world's managers.
   engine::SceneObject* flight = engine::Instantiate(*flightPrefab);
   if (!flight) return nullptr;
-  if (!options.world)
-    if (engine::Transform* world = flight->GetTransform().Find(WORLD_NAME))
-      engine.DestroyImmediate(world->GetSceneObject());
+  if (engine::Transform* world = flight->GetTransform().Find(WORLD_NAME)) {
+    if (!options.world) engine.DestroyImmediate(world->GetSceneObject());
+    else if (!options.worldAwake) world->GetSceneObject().SetActive(false);
+  }
   flight->SetActive(true);
   Bicycle* bicycle = Connect(engine.Scenes().ActiveScene());
   if (!bicycle) return nullptr;
   // The first frame starts the bicycle, whose reset orders the ground; the second lays it down.
   RunFrames(engine, 2, engine::Time::FIXED_DELTA_TIME);
   return bicycle;
+}
+
+void FlightSceneBuilder::WakeWorld(Bicycle& bicycle) {
+  engine::Transform* world = bicycle.GetTransform().Root().Find(WORLD_NAME);
+  if (!world || world->GetSceneObject().ActiveSelf()) return;
+  world->GetSceneObject().SetActive(true);
+  // The bicycle's start asked for this, but there was no chunk manager awake to ask.
+  if (ChunkManager* chunks = ChunkManager::Instance()) chunks->Follow(&bicycle.GetSceneObject());
 }
 
 void FlightSceneBuilder::RegisterGameplayScene(engine::Engine& engine, const engine::AssetRegistry& registry) {

@@ -37,13 +37,22 @@ class FlightSceneBuilder {
     // Without the world the bicycle starts at the origin of the riding plane, on whatever ground the caller
     // built.
     bool world = true;
+    // False: the world is built but left inactive until WakeWorld, so the bicycle's first reset lays no
+    // ground. For callers that reset the bicycle for an attempt of their own right away (the simulator): the
+    // first landscape would be thrown away unseen.
+    bool worldAwake = true;
   };
 
   // The flight alone in the active scene (with the physics and animation systems, and a DataManager unless
-  // one already runs), its bicycle started (reset onto the slope, the ground generated under it) by two
-  // frames; null with an error logged when content is missing. The persistent store must be open.
+  // one already runs), its bicycle started (reset onto the slope, the ground generated under it unless the
+  // world sleeps) by two frames; null with an error logged when content is missing. The persistent store
+  // must be open.
   static Bicycle* Build(engine::Engine& engine, const engine::AssetRegistry& registry);
   static Bicycle* Build(engine::Engine& engine, const engine::AssetRegistry& registry, const Options& options);
+
+  // Activates a world built asleep, with the scenery following the bicycle as its start would have made it;
+  // the next reset of the bicycle lays the ground.
+  static void WakeWorld(Bicycle& bicycle);
 
   // Registers the "Gameplay" scene with the engine's scene manager: its file's objects, then Connect.
   static void RegisterGameplayScene(engine::Engine& engine, const engine::AssetRegistry& registry);

@@ -120,8 +120,13 @@ void TerrainChunk::GenerateTerrainChunk(int storageIndex, bool collision) {
   ++pendingGenerations;
   latestGeneration = owner->BeginGeneration(storageIndex);
   engine::Engine::Current()->Tasks().Run<Result>(
-      [input = std::move(input), name = GetSceneObject().Name()] {
+      [input = std::move(input), name = GetSceneObject().Name(), collision] {
         Result result;
+        // A chunk only drawn, where nothing draws, has its grid worked out if anything ever reads it.
+        if (!collision && !input.buildMesh) {
+          result.heightsSource = [input] { return GenerateHeights(input); };
+          return result;
+        }
         result.heights = GenerateHeights(input);
         if (input.buildMesh) {
           // Built here too, so that the main thread only swaps buffers.
@@ -167,7 +172,8 @@ void TerrainChunk::Complete(Result result, const std::weak_ptr<engine::TerrainDa
 }
 
 void TerrainChunk::Apply(Result result, std::shared_ptr<engine::TerrainData> data, int storageIndex, bool collision) {
-  data->SetHeights(std::move(result.heights));
+  if (result.heightsSource) data->SetHeightsSource(std::move(result.heightsSource));
+  else data->SetHeights(std::move(result.heights));
   engine::Terrain& own = *terrain;
   own.SetTerrainData(data, std::move(result.mesh));
   own.SetMaterialTemplate(groundMaterial.Shared());

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -72,6 +73,8 @@ class TerrainChunk : public engine::Behaviour {
   struct Result {
     std::vector<float> heights;
     std::shared_ptr<engine::Mesh> mesh;
+    // Instead of heights, for a chunk that nothing collides with or draws: the grid on first read.
+    std::function<std::vector<float>()> heightsSource;
   };
   void Apply(Result result, std::shared_ptr<engine::TerrainData> data, int storageIndex, bool collision);
   void Complete(Result result, const std::weak_ptr<engine::TerrainData>& data, int storageIndex, bool collision,

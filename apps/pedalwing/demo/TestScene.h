@@ -10,7 +10,7 @@ namespace pedalwing {
 
 class DemoGlider;
 
-// The renderer's showcase until the flight scene exists: a moonlit downhill more than 3 km long (low-poly
+// The renderer's own test scene, ridden by its frame benchmark: a moonlit downhill more than 3 km long (low-poly
 // ground in 100 m pieces, pine woods, houses with lit windows, rocks, a fence along the riding line), the moon
 // with its shadow map, stars and fog, and a winged bicycle that rides and flies down it (DemoGlider), followed
 // by the main camera. Everything is placed from one seed.

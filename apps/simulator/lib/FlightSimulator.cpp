@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorkerTasks.h"
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/Prefab.h"
@@ -57,7 +58,7 @@ float FrameSeconds() {
 }  // namespace
 
 FlightSimulator::FlightSimulator(const engine::AssetRegistry& registry, Settings settings)
-    : registry(registry), settings(std::move(settings)) {}
+    : registry(registry), settings(std::move(settings)), tasks(engine::WorkerTasks::Inline()) {}
 
 int32_t FlightSimulator::AttemptSeed(int32_t seed, int attempt) {
   // Wraps around at the ends of the range rather than overflowing.
@@ -103,9 +104,12 @@ AttemptResult FlightSimulator::FlyAttempt(int attempt) {
   result.seed = AttemptSeed(settings.seed, attempt);
   error.clear();
 
-  engine::Engine engine;
+  engine::Engine engine(tasks);
   engine::Random::InitState(result.seed);
-  game::Bicycle* bike = game::FlightSceneBuilder::Build(engine, registry);
+  // The world wakes for the attempt's own reset: the landscape of the start's reset would go unflown.
+  game::FlightSceneBuilder::Options options;
+  options.worldAwake = false;
+  game::Bicycle* bike = game::FlightSceneBuilder::Build(engine, registry, options);
   const auto* benchmarkPrefab = registry.Find<engine::Prefab>(BENCHMARK_PREFAB);
   if (!bike || !benchmarkPrefab) {
     error = "the flight scene could not be built from the content";
@@ -149,6 +153,7 @@ AttemptResult FlightSimulator::FlyAttempt(int attempt) {
   benchmark->SetBenchmarkEnabled(true);
 
   // The attempt proper: the game's reset on the attempt's own seed.
+  game::FlightSceneBuilder::WakeWorld(*bike);
   engine::Random::InitState(result.seed);
   bike->ResetBicycle();
   recorder.Restart();

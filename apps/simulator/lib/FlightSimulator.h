@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace engine {
 class AssetRegistry;
+class WorkerTasks;
 }
 
 namespace pedalwing {
@@ -71,6 +73,8 @@ class FlightSimulator {
   const engine::AssetRegistry& registry;
   Settings settings;
   std::string error;
+  // One pool for every attempt's engine.
+  std::shared_ptr<engine::WorkerTasks> tasks;
 };
 
 }  // namespace pedalwing

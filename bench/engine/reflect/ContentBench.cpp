@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/anim/AnimationTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/AssetRegistry.h"
@@ -16,6 +17,7 @@
 #include "engine/reflect/Prefab.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/platform/PlatformTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "game/core/ContentTypes.h"
 
@@ -24,12 +26,13 @@ namespace {
 // The same types the game registers before it loads its content.
 void RegisterContentTypes() {
   engine::RegisterRenderTypes();
+  engine::RegisterPlatformTypes();
+  engine::RegisterAnimationTypes();
   game::RegisterContentTypes();
 }
 
-std::filesystem::path ContentDirectory() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content";
-}
+// From the build's source tree: __FILE__ is relative to the build folder, so it depended on where the run started.
+std::filesystem::path ContentDirectory() { return std::filesystem::path(PEDALWING_SOURCE_DIR) / "content"; }
 
 void BM_LoadAllContent(benchmark::State& state) {
   RegisterContentTypes();

@@ -159,7 +159,7 @@ void BM_InterfaceFrame(benchmark::State& state) {
   std::string error;
   std::unique_ptr<engine::Window> window = OpenWindow(error);
   if (!window) {
-    state.SkipWithError(("no GL context: " + error).c_str());
+    state.SkipWithError(("unavailable: no GL context: " + error).c_str());
     return;
   }
   {

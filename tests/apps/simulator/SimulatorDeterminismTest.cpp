@@ -23,6 +23,7 @@
 #include "game/core/Constants.h"
 #include "game/core/ContentTypes.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/SourceTree.h"
 
 namespace simulator_test {
 namespace {
@@ -30,10 +31,7 @@ namespace {
 using pedalwing::AttemptResult;
 using pedalwing::FlightSimulator;
 
-std::filesystem::path ContentDirectory() {
-  if (const char* source = std::getenv("PEDALWING_SOURCE_DIR")) return std::filesystem::path(source) / "content";
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content";
-}
+using testing_support::ContentDirectory;
 
 // The simulator's attempts in this process, on the shipped content and a throw-away store.
 class SimulatorDeterminismTest : public ::testing::Test {

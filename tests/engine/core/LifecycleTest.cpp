@@ -263,4 +263,39 @@ TEST_F(LifecycleTest, PhysicsStepsFollowScaledTime) {
   EXPECT_EQ(countSteps(), 16);
 }
 
+
+// Passes are narrowed to what a type overrides, also through a base that overrides; a name that hides the
+// callback with another signature keeps the pass; a behaviour declared as a type it is not keeps them all.
+class UpdateOnly : public Behaviour {
+ public:
+  explicit UpdateOnly(Events& journal) : journal(journal) {}
+  void Update() override { journal.push_back("Update"); }
+  Events& journal;
+};
+class InheritsUpdate : public UpdateOnly {
+ public:
+  using UpdateOnly::UpdateOnly;
+  void FixedUpdate() override { journal.push_back("FixedUpdate"); }
+};
+class HidesLateUpdate : public Behaviour {
+ public:
+  using Behaviour::LateUpdate;
+  void LateUpdate(float) {}
+};
+
+TEST_F(LifecycleTest, BehavioursTakePartOnlyInThePassesTheirTypesOverride) {
+  static_assert(Behaviour::PassesOf<UpdateOnly>() == Behaviour::UPDATE_PASS);
+  static_assert(Behaviour::PassesOf<InheritsUpdate>() == (Behaviour::UPDATE_PASS | Behaviour::FIXED_UPDATE_PASS));
+  static_assert(Behaviour::PassesOf<HidesLateUpdate>() == Behaviour::LATE_UPDATE_PASS);
+  static_assert(Behaviour::PassesOf<Behaviour>() == 0);
+  SceneObject& object = Create("Object");
+  const auto& derived = object.AddComponent<InheritsUpdate>(journal);
+  EXPECT_EQ(derived.Passes(), Behaviour::UPDATE_PASS | Behaviour::FIXED_UPDATE_PASS);
+  StepFrames(1, 0.02f);
+  EXPECT_EQ(Take(), (Events{"FixedUpdate", "Update"}));
+  InheritsUpdate loose(journal);
+  Behaviour::DeclarePasses<UpdateOnly>(loose);
+  EXPECT_EQ(loose.Passes(), Behaviour::ALL_PASSES);
+}
+
 }  // namespace

@@ -88,3 +88,25 @@ TEST(WorkerTasksShutdownTest, AnEngineGoingAwayWaitsForRunningTasksAndDropsTheir
 }
 
 }  // namespace
+
+// A batch of headless runs hands one pool from engine to engine: each engine's tasks finish before it goes,
+// their completions are applied only by the engine that started them, and the pool works on for the next.
+TEST(WorkerTasksShutdownTest, EnginesInTurnShareOnePool) {
+  for (const auto& pool : {std::make_shared<engine::WorkerTasks>(1), engine::WorkerTasks::Inline()}) {
+    std::vector<int> applied;
+    for (int run = 0; run < 2; ++run) {
+      engine::Engine engine(pool);
+      const std::thread::id mainThread = std::this_thread::get_id();
+      bool ranInline = false;
+      engine.Tasks().Run<int>([&, mainThread] {
+        ranInline = std::this_thread::get_id() == mainThread;
+        return run;
+      },
+                              [&](int result) { applied.push_back(result); });
+      EXPECT_EQ(applied.size(), static_cast<size_t>(run)) << "a completion waits for the next frame";
+      engine.CompleteWorkerTasks();
+      EXPECT_EQ(ranInline, pool->ThreadCount() == 0);
+    }
+    EXPECT_EQ(applied, (std::vector<int>{0, 1}));
+  }
+}

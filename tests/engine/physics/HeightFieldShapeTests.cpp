@@ -69,5 +69,31 @@ TEST(HeightFieldShapeTest, HandsOnBulletsTrianglesInBulletsOrder) {
   EXPECT_GT(handedOn, 2000u * 11u);
 }
 
+// The chunk ranges that ray casts skip by, made from the samples in place, are Bullet's own.
+TEST(HeightFieldShapeTest, BuildsBulletsAcceleratorRanges) {
+  struct Exposed : engine::HeightFieldShape {
+    using HeightFieldShape::HeightFieldShape;
+    const btAlignedObjectArray<Range>& Ranges() const { return m_vboundsGrid; }
+  };
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  for (const int side : {33, 20}) {
+    std::vector<float> samples(static_cast<size_t>(side * side));
+    for (float& sample : samples) sample = unit(random) < 0.2f ? 0.5f : unit(random);
+    for (const int chunk : {16, 7}) {
+      Exposed bullet(side, side, samples.data(), 0.0f, 1.0f);
+      Exposed fast(side, side, samples.data(), 0.0f, 1.0f);
+      bullet.buildAccelerator(chunk);
+      fast.BuildAccelerator(chunk);
+      ASSERT_EQ(fast.Ranges().size(), bullet.Ranges().size());
+      ASSERT_GT(bullet.Ranges().size(), 1);
+      for (int i = 0; i < bullet.Ranges().size(); ++i) {
+        EXPECT_EQ(fast.Ranges()[i].min, bullet.Ranges()[i].min) << side << "/" << chunk << " chunk " << i;
+        EXPECT_EQ(fast.Ranges()[i].max, bullet.Ranges()[i].max) << side << "/" << chunk << " chunk " << i;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace physics_tests

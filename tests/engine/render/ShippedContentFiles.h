@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "engine/reflect/ContentFile.h"
+#include "tests/support/SourceTree.h"
 
 namespace render_testing {
 
 // Files of the repository's content folder (paths inside it, "materials/Sketch.json"), to load on their own;
 // a missing one fails the test.
 inline std::vector<engine::ContentFile> ShippedContentFiles(const std::vector<std::string>& paths) {
-  const char* source = std::getenv("PEDALWING_SOURCE_DIR");
   std::vector<engine::ContentFile> files;
   for (const std::string& path : paths) {
-    std::ifstream in(std::string(source ? source : ".") + "/content/" + path);
+    std::ifstream in(testing_support::ContentDirectory() / path);
     EXPECT_TRUE(in) << "content/" << path << " ships with the game";
     std::stringstream text;
     text << in.rdbuf();

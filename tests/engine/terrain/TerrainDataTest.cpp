@@ -66,3 +66,33 @@ TEST(TerrainDataTest, InterpolatedHeightAndNormalFollowAnInclinedPlane) {
 }
 
 }  // namespace
+
+// A grid given as a source is worked out once, on the first read of any kind, and clamped as SetHeights
+// clamps; a grid set or a resolution changed before that replaces it unrun.
+TEST(TerrainDataTest, AHeightsSourceRunsOnceOnTheFirstReadUnlessReplacedBefore) {
+  int runs = 0;
+  const auto ramp = [&runs] {
+    ++runs;
+    std::vector<float> grid(9);
+    for (size_t i = 0; i < grid.size(); ++i) grid[i] = static_cast<float>(i) * 0.25f - 0.5f;
+    return grid;
+  };
+  TerrainData data;
+  data.SetHeightmapResolution(3);
+  data.SetHeightsSource(ramp);
+  EXPECT_TRUE(data.HeightsPending());
+  EXPECT_EQ(runs, 0);
+  EXPECT_FLOAT_EQ(data.GetNormalizedHeight(1, 1), 0.5f);
+  EXPECT_FLOAT_EQ(data.GetNormalizedHeight(0, 0), 0.0f) << "clamped";
+  EXPECT_FLOAT_EQ(data.Heights()[8], 1.0f) << "clamped";
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(data.HeightsPending());
+
+  data.SetHeightsSource(ramp);
+  ASSERT_TRUE(data.SetHeights(std::vector<float>(9, 0.125f)));
+  EXPECT_FLOAT_EQ(data.GetInterpolatedHeight(0.5f, 0.5f), 0.125f);
+  data.SetHeightsSource(ramp);
+  data.SetHeightmapResolution(5);
+  EXPECT_EQ(data.Heights(), std::vector<float>(25, 0.0f));
+  EXPECT_EQ(runs, 1);
+}

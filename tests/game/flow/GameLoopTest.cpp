@@ -41,6 +41,7 @@
 #include "game/ui/gameplay/RewardScreenController.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/SourceTree.h"
 
 namespace flow_test {
 namespace {
@@ -48,10 +49,7 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-std::filesystem::path ContentDirectory() {
-  if (const char* source = std::getenv("PEDALWING_SOURCE_DIR")) return std::filesystem::path(source) / "content";
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content";
-}
+using testing_support::ContentDirectory;
 
 // The whole game from the start-up scene, on a store in a folder, played with the mouse through the platform's
 // input: every tap is a pointer press and release that the shed's ray casts and the interface's buttons

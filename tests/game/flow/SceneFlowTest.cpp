@@ -25,14 +25,12 @@
 #include "game/services/SocialPlatformManager.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/SourceTree.h"
 
 namespace flow_test {
 namespace {
 
-std::filesystem::path ContentDirectory() {
-  if (const char* source = std::getenv("PEDALWING_SOURCE_DIR")) return std::filesystem::path(source) / "content";
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content";
-}
+using testing_support::ContentDirectory;
 
 // The game's scenes from the shipped content, on a fresh store, stepped at the game's frame rate.
 class SceneFlowTest : public testing_support::HeadlessFixture {

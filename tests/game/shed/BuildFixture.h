@@ -18,13 +18,11 @@
 #include "game/shed/BuildManager.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/SourceTree.h"
 
 namespace shed_test {
 
-inline std::filesystem::path ContentDirectory() {
-  const char* source = std::getenv("PEDALWING_SOURCE_DIR");
-  return std::filesystem::path(source ? source : ".") / "content";
-}
+using testing_support::ContentDirectory;
 
 // The shipped content with a fresh store per test. Tests store their unlocks first, then start the
 // DataManager as the start-up scene does, which fits the stored components to the gameplay configuration.
