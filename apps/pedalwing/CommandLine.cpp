@@ -113,7 +113,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     } else if (argument == "--stage") {
       const std::optional<std::string> text = value();
       if (!text || text->empty()) {
-        parsed.error = "--stage takes flight, reward, landed, crashed, shed, bench or door";
+        parsed.error = "--stage takes flight, reward, landed, crashed, ending, shed, bench or door";
         return parsed;
       }
       parsed.stage = *text;
@@ -168,7 +168,8 @@ std::string CommandLine::Usage() {
          "  --autopilot    the autopilot rides\n"
          "  --locale CODE  show the interface in that language (en, cs, de, es, fr) for this run\n"
          "  --stage NAME   with --screenshot: play to a state and hold it there: of the flight screen (flight,\n"
-         "                 reward, landed, crashed) or of the shed (shed: the standing point; bench: the build\n"
+         "                 reward, landed, crashed; ending: the best parts fly to the end of the game and its ending)\n"
+         "                 or of the shed (shed: the standing point; bench: the build\n"
          "                 bench's screen open; door: the flight loading after the door)\n"
          "  --scene NAME   after the start-up scene, go to NAME (MainMenu, the shed, or Gameplay, the flight)\n"
          "  --data-dir DIR keep the player's store in DIR (any run; wins over PEDALWING_DATA_DIR). Without it,\n"

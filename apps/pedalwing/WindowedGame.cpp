@@ -113,7 +113,7 @@ class Session {
     if (!options.stage.empty()) {
       stage = ScreenshotStage::Parse(options.stage);
       if (!stage || !Offscreen()) {
-        std::fprintf(stderr, "pedalwing: --stage takes flight, reward, landed, crashed, shed, bench or door, with --screenshot\n");
+        std::fprintf(stderr, "pedalwing: --stage takes flight, reward, landed, crashed, ending, shed, bench or door, with --screenshot\n");
         return false;
       }
       ScreenshotStage::AddWhenSceneLoads(*gameEngine, *stage);

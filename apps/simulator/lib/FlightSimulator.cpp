@@ -174,6 +174,7 @@ AttemptResult FlightSimulator::FlyAttempt(int attempt) {
                                                          game::SO_BicycleComponent*, bool) {
         result.distance = distance;
         result.flightTime = time;
+        result.completed = distance >= records->GetGameCompletedDistance();
         measured = true;
       })
               : 0;

@@ -31,7 +31,11 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameScenes.h"
 #include "game/flow/StartupFlow.h"
+#include "game/progress/AI_GameEnd.h"
 #include "game/progress/DataManager.h"
+#include "game/progress/EndingCutscene.h"
+#include "game/progress/Havrel.h"
+#include "game/world/SO_LevelData.h"
 #include "game/shed/BuildCanvas.h"
 #include "game/shed/BuildInteractable.h"
 #include "game/shed/ExitInteractable.h"
@@ -158,6 +162,45 @@ class GameLoopTest : public testing_support::HeadlessFixture {
            << " at x = " << (bike ? bike->GetTransform().Position().x : 0.0f) << ", game time " << engine::Time::GameTime() << " s, time scale " << engine::Time::TimeScale() << ", in air " << (bike && bike->IsInAir());
   }
 
+  // From the start-up scene to the flight, whose seeded first flight (about 164 m) completes the game.
+  void FlyToACompletingLanding() {
+    engine::Random::InitState(4);
+    ASSERT_TRUE(engine->Scenes().LoadScene(0));
+    engine->Scenes().ProcessPendingLoad();
+    PlayUntilSceneShows(game::GameManager::MAIN_MENU_SCENE_NAME);
+    ASSERT_FALSE(HasFatalFailure());
+    openingView = game::ShedCameraOperator::Instance()->GetTransform().LocalEulerAngles();
+    game::DataManager::Instance()->LevelData->LevelCompletedDistance = COMPLETING_DISTANCE;
+    WalkOutOfTheDoor();
+    ASSERT_FALSE(HasFatalFailure());
+    FlyToTheEndScreen();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(engine::PlayerStore::GetInt(game::Constants::KEY_GAME_COMPLETED) == 1) << "the seeded flight should complete";
+    const auto* autopilot = game::Bicycle::Instance()->GetSceneObject().GetComponent<game::AI_GameEnd>();
+    ASSERT_NE(autopilot, nullptr);
+    EXPECT_TRUE(autopilot->StopTriggered()) << "the bicycle rode up to the aeroplane before the screen showed";
+    auto& screen = Find<game::GameplayCanvas>();
+    if (screen.rewardScreen->GetSceneObject().ActiveSelf()) {
+      Frames(30);
+      ClickOn(screen.rewardScreen->claimButton->GetSceneObject());
+    }
+    ASSERT_TRUE(screen.landedScreen->GetSceneObject().ActiveSelf());
+    EXPECT_FALSE(screen.landedScreen->mainMenuButton->GetSceneObject().ActiveSelf());
+    ASSERT_TRUE(screen.landedScreen->gameOverButton->GetSceneObject().ActiveSelf());
+    Frames(30);
+  }
+  // The shed after the end of the game: the view it opens with, not the build plan.
+  void ExpectTheShedAfterTheEnd() {
+    ASSERT_EQ(ActiveScene().Name(), game::GameManager::MAIN_MENU_SCENE_NAME);
+    EXPECT_FALSE(game::GameManager::Instance()->LookAtBuildPlanWhenEnteringWorkshop);
+    const Vector3 view = game::ShedCameraOperator::Instance()->GetTransform().LocalEulerAngles();
+    EXPECT_NEAR(glm::distance(view, openingView), 0.0f, 0.01f);
+    EXPECT_GT(std::abs(view.x - game::ShedCameraOperator::BUILD_PLAN_PITCH), 1.0f);
+    EXPECT_EQ(engine::PlayerStore::GetInt(game::Constants::KEY_CUSTOMIZATION_SCARF), 1) << "the scarf is earned";
+  }
+
+  static constexpr float COMPLETING_DISTANCE = 100.0f;
+  Vector3 openingView{0.0f};
   testing_support::TempDirectory storeDirectory;
   engine::AssetRegistry registry;
   engine::InputState state;
@@ -214,6 +257,46 @@ TEST_F(GameLoopTest, FromTheShedToALandingAndBackToFitTheUnlockedPart) {
   WalkOutOfTheDoor();
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(game::Bicycle::Instance()->Configuration->ChainWheel()->id, "ChainT2");
+}
+
+TEST_F(GameLoopTest, TheGameOverButtonPlaysTheEndingsShotsAndCaptionsAndReturnsToTheShed) {
+  FlyToACompletingLanding();
+  ASSERT_FALSE(HasFatalFailure());
+  ClickOn(Find<game::GameplayCanvas>().landedScreen->gameOverButton->GetSceneObject());
+  // Every camera placement and caption the ending shows, in order, until the shed loads.
+  std::vector<std::string> shots;
+  bool thanked = false;
+  for (int frame = 0; frame < 30 * 30 && ActiveScene().Name() != game::GameManager::MAIN_MENU_SCENE_NAME; ++frame) {
+    Frames(1);
+    const game::EndingCutscene* ending = ActiveScene().FindObjectOfType<game::EndingCutscene>();
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!ending || !camera) continue;
+    EXPECT_FALSE(game::Bicycle::Instance()->GetSceneObject().ActiveSelf()) << "the flight hides for the ending";
+    EXPECT_FALSE(game::Bicycle::Instance()->gameplayCanvas->ActiveSelf());
+    EXPECT_EQ(ActiveScene().FindObjectOfType<game::Havrel>(), nullptr);
+    const engine::Transform* parent = camera->GetTransform().Parent();
+    const std::string shot = parent ? parent->GetSceneObject().Name() : "";
+    if (shots.empty() || shots.back() != shot) shots.push_back(shot);
+    thanked = thanked || ending->labelB->ActiveSelf();
+  }
+  EXPECT_EQ(shots, (std::vector<std::string>{"Shot1Wrapper", "Shot2Wrapper", "Shot1Wrapper"}));
+  EXPECT_TRUE(thanked);
+  PlayUntilSceneShows(game::GameManager::MAIN_MENU_SCENE_NAME);
+  ASSERT_FALSE(HasFatalFailure());
+  ExpectTheShedAfterTheEnd();
+}
+
+// The flight must never be hidden with nothing to show instead: that left the player on an empty slope.
+TEST_F(GameLoopTest, WithoutAnEndingTemplateTheGameOverButtonStillLeadsToTheShed) {
+  FlyToACompletingLanding();
+  ASSERT_FALSE(HasFatalFailure());
+  game::Bicycle::Instance()->endingCutscene = nullptr;
+  ClickOn(Find<game::GameplayCanvas>().landedScreen->gameOverButton->GetSceneObject());
+  EXPECT_TRUE(game::Bicycle::Instance()->GetSceneObject().ActiveSelf());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Bicycle: no endingCutscene to play; back to the shed"));
+  PlayUntilSceneShows(game::GameManager::MAIN_MENU_SCENE_NAME);
+  ASSERT_FALSE(HasFatalFailure());
+  ExpectTheShedAfterTheEnd();
 }
 
 }  // namespace
