@@ -7,8 +7,10 @@
 //
 // The GL is Mesa's with GALLIUM_NOOP set: every GL call goes through the driver's front end, but no pixel is
 // drawn, so the figures leave the GPU out. Set PEDALWING_BENCH_DRAW=1 to measure with drawing anyway: the GL's
-// own time per frame (timer queries) is then reported too, for the rides with the two passes and for one more
-// ride of the same course with both switched off (gpu_ratio: with over without).
+// own time per frame (timer queries) is then reported too. Every ride is flown twice more with the fog and
+// light-shaft passes switched off, the rides with and without them taking turns so that whatever else the
+// machine does weighs on both alike: the *_without_passes figures and, when drawing, gpu_ratio (with over
+// without).
 // PEDALWING_BENCH_FRAMES caps the frames (the smoke test uses a handful).
 #include <benchmark/benchmark.h>
 
@@ -44,7 +46,7 @@ namespace {
 constexpr float COURSE_METRES = 3000.0f;
 // A ceiling in case the autopilot never gets there: ten minutes of game time.
 constexpr int MAX_FRAMES = 18000;
-constexpr int REPLAYS = 3;  // with every effect; one more rides without the two passes
+constexpr int REPLAYS = 3;  // with every effect, and as many without the two passes
 constexpr float FRAME_SECONDS = 1.0f / 30.0f;
 constexpr int SEED = 5;
 constexpr const char* FOG_FEATURE = "data/environment/AtmosphericFog";
@@ -114,14 +116,13 @@ void BM_FlightSceneFrame(benchmark::State& state) {
   game::RegisterContentTypes();
   int made = 0;
   std::vector<Ride> all = bench_support::FrameBench::Replays<Ride>(
-      state, REPLAYS + 1, MAX_FRAMES, [&made](int limit, Ride& ride, std::string& error) {
-        ride.passes = made++ < REPLAYS;
+      state, 2 * REPLAYS, MAX_FRAMES, [&made](int limit, Ride& ride, std::string& error) {
+        ride.passes = made++ % 2 == 0;
         return RideOnce(limit, ride, error);
       });
   if (all.empty()) return;
-  const Ride withoutPasses = all.back();
-  all.pop_back();
-  const std::vector<Ride>& rides = all;
+  std::vector<Ride> rides, withoutPasses;
+  for (Ride& ride : all) (ride.passes ? rides : withoutPasses).push_back(std::move(ride));
   // The ride is seeded, so replays differ mostly by what else the machine did meanwhile (the terrain workers'
   // timing aside).
   const Ride& first = rides.front();
@@ -135,13 +136,21 @@ void BM_FlightSceneFrame(benchmark::State& state) {
   state.counters["metres"] = first.metres;
   state.counters["attempts"] = first.attempts;
   // The same course without the two passes, in the same run: the main thread's share of their cost.
-  state.counters["p50_ms_without_passes"] = bench_support::FrameBench::Percentile(withoutPasses.cpuMs, 0.50);
-  state.counters["p99_ms_without_passes"] = bench_support::FrameBench::Percentile(withoutPasses.cpuMs, 0.99);
+  const std::vector<double> withoutMs = bench_support::FrameBench::CheapestFrames(withoutPasses);
+  const double withoutP50 = bench_support::FrameBench::Percentile(withoutMs, 0.50);
+  state.counters["p50_ms_without_passes"] = withoutP50;
+  const double withoutP99 = bench_support::FrameBench::Percentile(withoutMs, 0.99);
+  state.counters["p99_ms_without_passes"] = withoutP99;
+  if (withoutP50 > 0.0) state.counters["p99_over_p50_without_passes"] = withoutP99 / withoutP50;
   // The GL's side, where it drew: the passes' cost as the ratio of the frames with them to those without.
-  std::vector<double> gpuWith;
-  for (const Ride& ride : rides) gpuWith.insert(gpuWith.end(), ride.gpuMs.begin(), ride.gpuMs.end());
+  auto gpuFrames = [](const std::vector<Ride>& of) {
+    std::vector<double> ms;
+    for (const Ride& ride : of) ms.insert(ms.end(), ride.gpuMs.begin(), ride.gpuMs.end());
+    return ms;
+  };
+  const std::vector<double> gpuWith = gpuFrames(rides);
   const double with = bench_support::FrameBench::Percentile(gpuWith, 0.50);
-  const double without = bench_support::FrameBench::Percentile(withoutPasses.gpuMs, 0.50);
+  const double without = bench_support::FrameBench::Percentile(gpuFrames(withoutPasses), 0.50);
   if (with > 0.0 && without > 0.0) {
     state.counters["gpu_p50_ms"] = with;
     state.counters["gpu_p99_ms"] = bench_support::FrameBench::Percentile(gpuWith, 0.99);
