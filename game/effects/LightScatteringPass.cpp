@@ -17,6 +17,8 @@ namespace {
 constexpr engine::Color OCCLUDER_COLOR{0.0f, 0.0f, 0.0f, 1.0f};
 // The shafts fade out as the sun leaves the view: full while the camera looks within this cosine of it.
 constexpr float FULL_FACING_COSINE = 0.5f;
+// Adds the blurred rays, scaled up, over the picture.
+constexpr const char* COMPOSITE_SHADER = "blit";
 
 }  // namespace
 
@@ -34,8 +36,11 @@ LightScatteringPass::LightScatteringPass(const VolumetricLightScatteringSettings
   }
   if (shaders.Get(VolumetricLightScattering::RADIAL_BLUR_SHADER)) {
     radialBlurMaterial = std::make_shared<engine::Material>(VolumetricLightScattering::RADIAL_BLUR_SHADER);
-    radialBlurMaterial->transparent = true;
-    radialBlurMaterial->additive = true;
+  }
+  if (shaders.Get(COMPOSITE_SHADER)) {
+    compositeMaterial = std::make_shared<engine::Material>(COMPOSITE_SHADER);
+    compositeMaterial->transparent = true;
+    compositeMaterial->additive = true;
   }
 }
 
@@ -59,28 +64,32 @@ engine::Vector2 LightScatteringPass::SunViewportPoint(const engine::RenderContex
 }
 
 void LightScatteringPass::OnCameraSetup(const engine::RenderContext& context) {
-  if (!occludersMaterial || !radialBlurMaterial || !context.target) return;
-  engine::RenderTarget::Ensure(occluders, ScaledSize(context.target->Width(), resolutionScale),
-                               ScaledSize(context.target->Height(), resolutionScale), engine::RenderTargetKind::Color,
-                               "the light shafts");
+  if (!occludersMaterial || !radialBlurMaterial || !compositeMaterial || !context.target) return;
+  const int width = ScaledSize(context.target->Width(), resolutionScale);
+  const int height = ScaledSize(context.target->Height(), resolutionScale);
+  engine::RenderTarget::Ensure(occluders, width, height, engine::RenderTargetKind::Color, "the light shafts");
+  engine::RenderTarget::Ensure(rays, width, height, engine::RenderTargetKind::Color, "the light shafts' rays");
 }
 
 void LightScatteringPass::Execute(const engine::RenderContext& context) {
-  if (!occludersMaterial || !radialBlurMaterial || !context.renderer || !context.target) return;
-  if (!occluders || !occluders->IsComplete()) return;
+  if (!occludersMaterial || !radialBlurMaterial || !compositeMaterial || !context.renderer || !context.target) return;
+  if (!occluders || !occluders->IsComplete() || !rays || !rays->IsComplete()) return;
   engine::RenderSystem& renderer = *context.renderer;
   float facing = 1.0f;
-  engine::Vector2 rays = center;
-  if (followSun) rays = SunViewportPoint(context, renderer.MainLightDirection(), facing);
+  engine::Vector2 source = center;
+  if (followSun) source = SunViewportPoint(context, renderer.MainLightDirection(), facing);
   if (facing <= 0.0f) return;
 
   renderer.ClearTarget(*occluders, OCCLUDER_COLOR);
   renderer.DrawCameraSky();
   renderer.DrawCameraOpaque(*occludersMaterial);
   radialBlurMaterial->SetFloat(INTENSITY, intensity * facing);
-  radialBlurMaterial->SetVector(CENTER, engine::Vector4(rays.x, rays.y, 0.0f, 0.0f));
+  radialBlurMaterial->SetVector(CENTER, engine::Vector4(source.x, source.y, 0.0f, 0.0f));
   radialBlurMaterial->SetFloat(BLUR_WIDTH, blurWidth);
-  renderer.Blit(occluders.get(), *context.target, *radialBlurMaterial);
+  // The blur, the costly part (dozens of taps a pixel), runs at the mask's size; the soft rays lose nothing
+  // by being scaled up when they are added over the picture.
+  renderer.Blit(occluders.get(), *rays, *radialBlurMaterial);
+  renderer.Blit(rays.get(), *context.target, *compositeMaterial);
 }
 
 }  // namespace game

@@ -13,8 +13,9 @@ class RenderTarget;
 namespace game {
 
 // The light-shaft pass, before post-processing: the camera's sky and, over it in black, every opaque object it
-// sees, into the occluders target at resolutionScale of the picture; then the radial blur of that added over
-// the picture. Its settings are copied when it is made. Without both shaders it does nothing.
+// sees, into the occluders target at resolutionScale of the picture; then the radial blur of that into a second
+// target of the same size, added over the picture. Its settings are copied when it is made. Without its
+// shaders it does nothing.
 class LightScatteringPass : public engine::RenderPass {
  public:
   static constexpr const char* INTENSITY = "_Intensity";
@@ -47,7 +48,9 @@ class LightScatteringPass : public engine::RenderPass {
   bool followSun;
   std::shared_ptr<engine::Material> occludersMaterial;
   std::shared_ptr<engine::Material> radialBlurMaterial;
+  std::shared_ptr<engine::Material> compositeMaterial;
   std::unique_ptr<engine::RenderTarget> occluders;
+  std::unique_ptr<engine::RenderTarget> rays;  // the blurred mask
 };
 
 }  // namespace game
