@@ -23,6 +23,7 @@
 #include "game/ui/common/MenuCanvasesManager.h"
 #include "game/ui/common/UIButton.h"
 #include "game/ui/gameplay/GameplayUiTypes.h"
+#include "game/ui/menus/MenuTypes.h"
 #include "game/world/WorldTypes.h"
 
 namespace game {
@@ -64,6 +65,7 @@ void RegisterContentTypes() {
   engine::TypeRegistry::Register<BecomeSketchy>("BecomeSketchy");
   engine::TypeRegistry::RegisterLayer(BuildManager::SKETCH_LAYER_NAME, BuildManager::SKETCH_LAYER);
   RegisterTutorialTypes();
+  RegisterMenuTypes();
 }
 
 }  // namespace game
