@@ -31,6 +31,13 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
     return std::nullopt;
   return std::pair{*width, *height};
 }
+// The graphics quality levels by name, as the store numbers them.
+std::optional<int> ParseQuality(const std::string& text) {
+  const char* names[] = {"low", "medium", "high"};
+  for (int level = 0; level < 3; ++level)
+    if (text == names[level]) return level;
+  return std::nullopt;
+}
 bool HasPngExtension(const std::string& path) {
   std::string extension = std::filesystem::path(path).extension().string();
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -124,6 +131,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         return parsed;
       }
       parsed.dataDirectory = *text;
+    } else if (argument == "--quality") {
+      const std::optional<std::string> text = value();
+      const std::optional<int> level = text ? ParseQuality(*text) : std::nullopt;
+      if (!level) {
+        parsed.error = "--quality takes low, medium or high";
+        return parsed;
+      }
+      parsed.quality = level;
     } else if (argument == "--record-audio") {
       const std::optional<std::string> text = value();
       if (!text || text->empty()) {
@@ -162,6 +177,8 @@ std::string CommandLine::Usage() {
          "                 or Gameplay, the flight)\n"
          "  --data-dir DIR keep the player's store in DIR (any run; wins over PEDALWING_DATA_DIR). Without it,\n"
          "                 --screenshot and --headless runs keep to a store in memory\n"
+         "  --quality LEVEL  the graphics quality (low, medium or high), put in the store where the game keeps\n"
+         "                 the player's choice: it holds for later runs on the same store (--data-dir)\n"
          "  --record-audio FILE.wav  with --headless or --screenshot: record the game's sound, mixed at the fixed\n"
          "                 frame step, as a 16-bit stereo WAV\n"
          "  -h, --help     show this help\n";

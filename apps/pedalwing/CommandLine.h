@@ -21,6 +21,7 @@ struct CommandLine {
   std::string stage;             // set: the state (flight screen or shed) a screenshot run plays to
   std::string scene;             // set: the scene the start-up scene goes on to instead of the shed
   std::string dataDirectory;     // set: the store in this folder, for any run (wins over PEDALWING_DATA_DIR)
+  std::optional<int> quality;    // set: the graphics quality level (0 low, 1 medium, 2 high) put in the store
   std::string recordAudio;       // set (with --headless or --screenshot): the run's mix as a 16-bit stereo WAV
   std::string error;  // set when the arguments could not be understood
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 
 namespace pedalwing {
 
@@ -8,7 +9,8 @@ class PlayerData {
  public:
   // directory set: that folder. Otherwise the player's data folder, or, for runs that must leave the
   // player's records alone (screenshots, headless), memory only, with no analytics written anywhere.
-  static void Open(const std::filesystem::path& directory, bool memoryOnlyByDefault);
+  // quality set: that graphics quality level goes into the store, where the game keeps the player's choice.
+  static void Open(const std::filesystem::path& directory, bool memoryOnlyByDefault, std::optional<int> quality);
   static void Close();
 };
 

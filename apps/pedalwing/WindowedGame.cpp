@@ -111,7 +111,7 @@ class Session {
     ShowLoading(0.4f);
     audio->Synthesise(assets, [this](float progress) { ShowLoading(0.4f + 0.4f * progress); });
     // A screenshot leaves the player's records alone unless it is given a store.
-    PlayerData::Open(options.dataDirectory, Offscreen());
+    PlayerData::Open(options.dataDirectory, Offscreen(), options.quality);
     // Each flush reaches the platform's persistent files at once (in the browser, IndexedDB).
     engine::PlayerStore::Current().onFlushed.Subscribe([] { engine::PersistentFiles::Persist(); });
     if (!LoadTexts()) return false;

@@ -32,6 +32,8 @@ struct WindowedGameOptions {
   std::string scene;
   // Set: the player's store in this folder, even for a screenshot.
   std::filesystem::path dataDirectory;
+  // Set: the graphics quality level put in the store before the game starts (0 low, 1 medium, 2 high).
+  std::optional<int> quality;
   // Set (with a screenshot): the run's sound is recorded into this WAV file.
   std::optional<std::filesystem::path> recordAudio;
 };

@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
     windowed.stage = options.stage;
     windowed.scene = options.scene;
     windowed.dataDirectory = options.dataDirectory;
+    windowed.quality = options.quality;
     if (!options.recordAudio.empty()) windowed.recordAudio = options.recordAudio;
     return pedalwing::WindowedGame::Run(windowed,
                                         [&content](engine::AssetRegistry& assets) { return LoadContent(assets, content); });
@@ -148,7 +149,7 @@ int main(int argc, char** argv) {
   if (!LoadContent(assets, content)) return 1;
   if (options.seed) engine::Random::InitState(*options.seed);
   // Headless runs keep to memory unless given a store: they never touch the player's records by chance.
-  pedalwing::PlayerData::Open(options.dataDirectory, true);
+  pedalwing::PlayerData::Open(options.dataDirectory, true, options.quality);
   pedalwing::GameAudio audio(engine, false,
                              options.recordAudio.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.recordAudio));
   std::string error;

@@ -91,6 +91,7 @@ void Camera::Reflect(TypeBuilder<Camera>& type) {
       .Field("targetTexture", &Camera::targetTexture)
       .Field("renderPostProcessing", &Camera::renderPostProcessing, false)
       .Field("antialiasing", &Camera::antialiasing, AntialiasingMode::None)
+      .Field("rendererFeatures", &Camera::rendererFeatures)
       .Field("enabled", &Camera::enabled, true);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Ref.h"
+#include "engine/render/RenderFeature.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
@@ -59,6 +60,9 @@ class Camera : public Component {
   // Post-processing of this camera's picture: antialiasing runs only when both are on.
   bool renderPostProcessing = false;
   AntialiasingMode antialiasing = AntialiasingMode::None;
+  // The steps this camera's renderer adds to its frames (atmospheric fog, light shafts), in the order they
+  // run at the same event; each runs while it is active.
+  std::vector<Ref<RenderFeature>> rendererFeatures;
 
   // Asks for one drawing of this camera at the renderer's next pass (later in this frame when asked before
   // the render step, else the next frame's), even while it is disabled or its object inactive: a picture

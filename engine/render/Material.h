@@ -39,6 +39,9 @@ class Material {
   std::shared_ptr<Texture> texture;
   // Blended over what is behind, drawn after every opaque object, furthest first, without writing depth.
   bool transparent = false;
+  // A transparent material adds its light (times its alpha) to what is behind instead of covering it: glows,
+  // light streaks.
+  bool additive = false;
   // Both sides drawn (leaves, flags, cloth).
   bool doubleSided = false;
   // Fog applies (off for the sky's own objects).
@@ -56,6 +59,8 @@ class Material {
   void SetMatrix(const std::string& property, const Matrix4& value) { properties[property] = value; }
   const std::map<std::string, Property>& Properties() const { return properties; }
   bool HasProperty(const std::string& property) const { return properties.count(property) != 0; }
+  // A float property's value; fallback when it is unset or not a float.
+  float GetFloat(const std::string& property, float fallback = 0.0f) const;
 
  private:
   std::map<std::string, Property> properties;

@@ -15,6 +15,7 @@ void MaterialSettings::Reflect(TypeBuilder<MaterialSettings>& type) {
       .Field("vertexColors", &MaterialSettings::vertexColors, true)
       .Field("flatShading", &MaterialSettings::flatShading, false)
       .Field("transparent", &MaterialSettings::transparent, false)
+      .Field("additive", &MaterialSettings::additive, false)
       .Field("doubleSided", &MaterialSettings::doubleSided, false)
       .Field("fog", &MaterialSettings::fog, true)
       .Field("floats", &MaterialSettings::floats)
@@ -39,6 +40,7 @@ std::shared_ptr<Material> MaterialSettings::Shared() const {
   material->useVertexColor = vertexColors;
   material->flatShading = flatShading;
   material->transparent = transparent;
+  material->additive = additive;
   material->doubleSided = doubleSided;
   material->fog = fog;
   for (const auto& [property, value] : floats) material->SetFloat(property, value);

@@ -21,6 +21,7 @@ struct MaterialSettings {
   bool vertexColors = true;
   bool flatShading = false;
   bool transparent = false;
+  bool additive = false;
   bool doubleSided = false;
   bool fog = true;
   std::map<std::string, float> floats;

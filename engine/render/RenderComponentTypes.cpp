@@ -5,7 +5,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SceneEnvironment.h"
+#include "engine/render/TrailRenderer.h"
 
 namespace engine {
 
@@ -25,6 +27,8 @@ void RegisterRenderComponentTypes() {
   TypeRegistry::Register<Light>("Light");
   TypeRegistry::Register<MeshRenderer>("MeshRenderer");
   TypeRegistry::Register<LineRenderer>("LineRenderer");
+  TypeRegistry::Register<TrailRenderer>("TrailRenderer");
+  TypeRegistry::Register<ParticleSystem>("ParticleSystem");
   TypeRegistry::Register<SceneEnvironment>("SceneEnvironment");
 }
 

@@ -10,7 +10,8 @@ class RenderTarget;
 // Where in a frame a pass runs.
 enum class RenderPassEvent {
   BeforeTransparent,  // per camera, after the sky and every opaque object (screen-space fog)
-  AfterTransparent,   // per camera, after transparent objects and lines (light shafts, other effects)
+  AfterTransparent,   // per camera, after transparent objects, lines and trails, before the camera's
+                      // post-processing (light shafts, other effects)
   AfterCameras,       // once per frame, after every camera, before the screen fade (interface canvases)
 };
 
@@ -22,16 +23,22 @@ struct RenderContext {
   Matrix4 view{1.0f};
   Matrix4 projection{1.0f};
   Matrix4 viewProjection{1.0f};
+  Vector3 cameraPosition{0.0f};
   RenderSystem* renderer = nullptr;
 };
 
-// A step of our own plugged into the frame (the atmospheric fog, light shafts, the interface). It draws with
-// the renderer's shaders and helpers; the render target is bound when Execute is called, and the pass leaves
-// depth testing, blending and culling as it would like them (the renderer sets its own state again after).
+// A step of our own plugged into the frame (the atmospheric fog, light shafts, the interface): added to the
+// renderer for every frame (AddPass), or made by a RenderFeature that cameras carry. It draws with the
+// renderer's shaders and helpers (RenderSystem's pass helpers: blits, copies, the camera's sky and opaque
+// objects in one material); the render target is bound when Execute is called, and the pass leaves depth
+// testing, blending and culling as it would like them (the renderer sets its own state again after). It keeps
+// its scratch targets across frames and releases them when it is destroyed.
 class RenderPass {
  public:
   virtual ~RenderPass() = default;
   virtual RenderPassEvent Event() const = 0;
+  // Before anything of a camera's frame is drawn (passes made by features): (re)allocate targets for its size.
+  virtual void OnCameraSetup(const RenderContext& context) { (void)context; }
   virtual void Execute(const RenderContext& context) = 0;
   // Whether a per-camera pass samples the target's colour or depth textures. Only passes that do keep the
   // frame off the multisampled target (whose samples cannot be read as textures); one that only draws into

@@ -28,6 +28,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenFade.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TrailRibbon.h"
 
 namespace engine {
 namespace {
@@ -67,18 +68,34 @@ RenderSystem::RenderSystem(std::filesystem::path shaderDirectory)
   glEnableVertexAttribArray(Shader::ATTRIBUTE_COLOR);
   glVertexAttribPointer(Shader::ATTRIBUTE_COLOR, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
   glGenVertexArrays(1, &emptyVertexArray);
+  glGenBuffers(1, &trailBuffer);
+  glGenVertexArrays(1, &trailVertexArray);
+  glBindVertexArray(trailVertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, trailBuffer);
+  const auto trailStride = static_cast<GLsizei>(TrailRibbon::VERTEX_FLOATS * sizeof(float));
+  glEnableVertexAttribArray(Shader::ATTRIBUTE_POSITION);
+  glVertexAttribPointer(Shader::ATTRIBUTE_POSITION, 3, GL_FLOAT, GL_FALSE, trailStride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(Shader::ATTRIBUTE_COLOR);
+  glVertexAttribPointer(Shader::ATTRIBUTE_COLOR, 4, GL_FLOAT, GL_FALSE, trailStride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(Shader::ATTRIBUTE_UV);
+  glVertexAttribPointer(Shader::ATTRIBUTE_UV, 2, GL_FLOAT, GL_FALSE, trailStride, reinterpret_cast<void*>(7 * sizeof(float)));
   glBindVertexArray(0);
   // Until a light casts shadows the shadow unit holds a tiny map, so samplers always see a complete texture.
   shadowTarget = std::make_unique<RenderTarget>(1, 1, RenderTargetKind::ShadowDepth);
 }
 
 RenderSystem::~RenderSystem() {
+  // Passes release their GL targets while the context is still there.
+  featurePasses.Clear();
   passes.clear();
+  gpuTimer.reset();
   meshes.clear();
   glDeleteBuffers(1, &instanceBuffer);
   glDeleteBuffers(1, &lineBuffer);
   glDeleteVertexArrays(1, &lineVertexArray);
   glDeleteVertexArrays(1, &emptyVertexArray);
+  glDeleteBuffers(1, &trailBuffer);
+  glDeleteVertexArrays(1, &trailVertexArray);
 }
 
 bool RenderSystem::LoadBuiltinShaders() {
@@ -135,15 +152,15 @@ void RenderSystem::Render() {
   EnsureFrameTarget();
   frameShaders.clear();
   ReadQuality();
+  if (gpuTimer) gpuTimer->Begin();
 
   std::vector<Camera*> cameras;
   for (Camera* camera : Camera::AllCameras())
     if (camera->IsActiveAndEnabled() || (camera->RenderRequested() && camera->IsAttached())) cameras.push_back(camera);
   std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
-  perCameraPasses = std::any_of(passes.begin(), passes.end(), [](const auto& pass) {
-    return pass->Event() != RenderPassEvent::AfterCameras && pass->ReadsTarget();
-  });
+  featurePasses.Prune();
+  perCameraPasses = PassesReadTarget(cameras);
   screenTarget = frameTarget.get();
   if (quality.samples > 1 && !perCameraPasses) {
     if (!multisampleTarget || multisampleTarget->Width() != screenWidth || multisampleTarget->Height() != screenHeight ||
@@ -221,6 +238,10 @@ void RenderSystem::Render() {
   }
   DebugDraw::Clear();
   stats.lightSets = additionalLights.SetCount();
+  if (gpuTimer) {
+    gpuTimer->End();
+    stats.gpuMilliseconds = gpuTimer->LastMilliseconds();
+  }
   if (frameNumber % EVICT_INTERVAL == 0) {
     EvictUnusedMeshes();
     textureTargets.Evict();
@@ -265,6 +286,15 @@ void RenderSystem::RenderCamera(Camera& camera) {
   frame.position = camera.GetTransform().Position();
   currentFrame = &frame;
   ++passStamp;
+  // The camera's features hand their passes this frame before anything is drawn.
+  featurePasses.Collect(camera, *this, cameraFeatures);
+  if (!cameraFeatures.empty()) {
+    const RenderContext context = ContextFor(frame);
+    for (const RenderFeaturePasses::Active& active : cameraFeatures) {
+      active.feature->SetupRenderPasses(*active.pass, context);
+      active.pass->OnCameraSetup(context);
+    }
+  }
 
   target->Bind();
   ResetState();
@@ -291,10 +321,12 @@ void RenderSystem::RenderCamera(Camera& camera) {
   ResetState();
   DrawItems(transparent, false, false);
   DrawLines(frame);
+  DrawTrails(frame);
   RunPasses(RenderPassEvent::AfterTransparent, frame);
   if (camera.UsesFxaa()) ApplyFxaa(*target);
   if (resolved) target->ResolveInto(*resolved);
   currentFrame = nullptr;
+  cameraFeatures.clear();
 }
 
 Shader* RenderSystem::ShaderFor(const Material& material, bool additionalLights) {
@@ -519,6 +551,7 @@ void RenderSystem::ApplyLights(const Shader& shader, uint32_t lightSet) {
 }
 
 void RenderSystem::SetCameraUniforms(Shader& shader) {
+  if (!currentFrame) return;  // a pass between cameras: no camera to describe
   auto& stamp = shaderStamps[&shader];
   if (stamp == passStamp) return;
   stamp = passStamp;
@@ -573,14 +606,22 @@ void RenderSystem::BindMaterial(const Material& material, Shader& shader) {
   }
   if (material.doubleSided) glDisable(GL_CULL_FACE);
   else glEnable(GL_CULL_FACE);
-  if (material.transparent) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-  } else {
+  SetBlending(material, false);
+  glDepthMask(material.transparent ? GL_FALSE : GL_TRUE);
+}
+
+void RenderSystem::SetBlending(const Material& material, bool keepAlpha) {
+  if (!material.transparent) {
     glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
+    return;
   }
+  glEnable(GL_BLEND);
+  // Covering: the usual blend, with alpha adding up as coverage does (a picture drawn into a clear texture
+  // keeps its surface's opacity), or kept. Adding: light over what is there, which covers nothing.
+  const GLenum sourceAlpha = keepAlpha ? GL_ZERO : GL_ONE;
+  const GLenum destinationAlpha = keepAlpha ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA;
+  if (material.additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, sourceAlpha, destinationAlpha);
 }
 
 void RenderSystem::DrawItems(const std::vector<DrawItem>& items, bool batch, bool shadowPass) {
@@ -705,24 +746,6 @@ void RenderSystem::DrawLines(const CameraFrame& frame) {
   stats.lineVertices += vertices;
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-}
-
-void RenderSystem::RunPasses(RenderPassEvent event, const CameraFrame& frame) {
-  bool ran = false;
-  for (const auto& pass : passes) {
-    if (pass->Event() != event) continue;
-    RenderContext context;
-    context.camera = frame.camera;
-    context.target = frame.target;
-    context.view = frame.view;
-    context.projection = frame.projection;
-    context.viewProjection = frame.viewProjection;
-    context.renderer = this;
-    frame.target->Bind();
-    pass->Execute(context);
-    ran = true;
-  }
-  if (ran) ResetState();
 }
 
 void RenderSystem::DrawScreenFade() {

@@ -10,6 +10,8 @@
 #include "engine/core/MathTypes.h"
 #include "engine/render/AdditionalLights.h"
 #include "engine/render/BoundingBox.h"
+#include "engine/render/GpuFrameTimer.h"
+#include "engine/render/RenderFeaturePasses.h"
 #include "engine/render/RenderPass.h"
 #include "engine/render/RenderTextureTargets.h"
 #include "engine/render/ShaderLibrary.h"
@@ -23,10 +25,12 @@ class Light;
 class Material;
 class Mesh;
 class MeshRenderer;
+class ParticleSystem;
 class RenderTarget;
 class RenderTexture;
 class Shader;
 class Texture;
+class TrailRenderer;
 
 // What the last frame cost the renderer.
 struct RenderStats {
@@ -48,6 +52,9 @@ struct RenderStats {
   int postProcessPasses = 0;    // full-picture passes of the cameras' post-processing (FXAA)
   int shadowMapResolution = 0;  // texels a side of the shadow map drawn; 0 when none was
   int screenSamples = 1;        // samples per pixel of the screen cameras' picture
+  int featurePasses = 0;        // passes of cameras' renderer features run (each camera counts its own)
+  int trailVertices = 0;        // vertices of trail ribbons drawn
+  double gpuMilliseconds = -1;  // the GL's time for a recent frame, with GPU timing on; negative when unknown
 };
 
 // Draws every enabled camera each frame, in order of depth, into a frame target the size of the screen (or its
@@ -55,9 +62,10 @@ struct RenderStats {
 // For each camera: clear (or sky), then opaque objects sorted by shader, material, mesh and sub-mesh with
 // copies of one sub-mesh in one material drawn as a single instanced call; the main light's shadow map is
 // drawn first, once per frame, around the main camera. Then transparent objects furthest first, line
-// renderers, debug lines when the debug view is on, the plugged-in passes at their events, the camera's
-// post-processing (FXAA) after them, and after every camera the frame-wide passes (the interface) and the
-// screen fade. Objects outside a camera's view volume are skipped before anything is sorted.
+// renderers, trails, debug lines when the debug view is on, the plugged-in passes and the camera's renderer
+// features' passes at their events, the camera's post-processing (FXAA) after them, and after every camera the
+// frame-wide passes (the interface) and the screen fade. Objects outside a camera's view volume are skipped
+// before anything is sorted.
 //
 // Each object is lit by the main directional light and by up to AdditionalLights::MAX_PER_OBJECT other lights,
 // chosen per object from its world bounds (the brightest that reach it). Instanced copies draw together only
@@ -114,6 +122,25 @@ class RenderSystem : public EngineSystem {
   // For passes: a triangle over the whole target (vertices from gl_VertexID, as sky.vert makes them).
   void DrawFullscreenTriangle() const;
 
+  // Pass helpers, for passes while they run in a camera's frame (the first three need one):
+  // What the camera shows behind everything (its sky, or its background colour) into the bound target.
+  void DrawCameraSky();
+  // Every opaque object the camera sees this frame, all in material (its shader takes the instanced vertex
+  // inputs, as unlit.vert does): masks of what covers what.
+  void DrawCameraOpaque(const Material& material);
+  // A triangle over destination through material, with source's colour as uTexture (unit 0) and its depth as
+  // uDepthTexture (unit 2) where it has them, uTexelSize one over source's size; blended as the material is
+  // (its alpha blends colour only: the picture's own alpha stays), without depth testing.
+  void Blit(const RenderTarget* source, const RenderTarget& destination, const Material& material);
+  // Binds target for drawing (its viewport over it) and clears its colour to color.
+  void ClearTarget(const RenderTarget& target, const Color& color);
+  // The main light this frame: the way it travels (straight down without one) and its colour × intensity.
+  const Vector3& MainLightDirection() const { return lightDirection; }
+  const Vector3& MainLightColor() const { return lightColor; }
+
+  // Measures the GL's time per frame (Stats().gpuMilliseconds) with timer queries; off by default.
+  void SetGpuTiming(bool on);
+
  private:
   struct DrawItem {
     const Material* material;
@@ -169,10 +196,17 @@ class RenderSystem : public EngineSystem {
   const Material& MaterialFor(const MeshRenderer& renderer, int subMesh) const;
   void CollectCasters(const Frustum& frustum, Shader& shader);
   void DrawLines(const CameraFrame& frame);
+  // Trail renderers and particle trails, one draw per material.
+  void DrawTrails(const CameraFrame& frame);
   void DrawScreenFade();
   // Smooths the edges of what the camera drew into target so far.
   void ApplyFxaa(RenderTarget& target);
   void RunPasses(RenderPassEvent event, const CameraFrame& frame);
+  RenderContext ContextFor(const CameraFrame& frame);
+  // Whether a pass or a feature of the cameras reads a camera's colour or depth mid-frame.
+  bool PassesReadTarget(const std::vector<Camera*>& cameras);
+  // Blending as the material asks; keepAlpha leaves the target's alpha as it is.
+  void SetBlending(const Material& material, bool keepAlpha);
   void SetCameraUniforms(Shader& shader);
   void BindMaterial(const Material& material, Shader& shader);
   void ResetState();
@@ -205,6 +239,8 @@ class RenderSystem : public EngineSystem {
   unsigned lineVertexArray = 0;
   unsigned lineBuffer = 0;
   unsigned emptyVertexArray = 0;
+  unsigned trailVertexArray = 0;
+  unsigned trailBuffer = 0;
 
   std::unordered_map<uint64_t, MeshEntry> meshes;
   RenderTextureTargets textureTargets;
@@ -223,7 +259,23 @@ class RenderSystem : public EngineSystem {
   std::vector<BoundingBox> worldBounds;
   std::vector<float> instanceData;
   std::vector<float> lineData;
+  struct TrailSource {
+    const Material* material;
+    TrailRenderer* trail;    // one of the two
+    ParticleSystem* system;
+  };
+  struct TrailRun {
+    const Material* material;
+    size_t first;  // vertex
+    size_t count;
+  };
+  std::vector<TrailSource> trailSources;
+  std::vector<float> trailData;
+  std::vector<TrailRun> trailRuns;
   std::vector<std::unique_ptr<RenderPass>> passes;
+  RenderFeaturePasses featurePasses;
+  std::vector<RenderFeaturePasses::Active> cameraFeatures;  // the current camera's
+  std::unique_ptr<GpuFrameTimer> gpuTimer;
 
   // What the current camera pass has set.
   const CameraFrame* currentFrame = nullptr;

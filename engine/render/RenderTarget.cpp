@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/render/GlApi.h"
 
 namespace engine {
@@ -30,25 +33,28 @@ RenderTarget::RenderTarget(int width, int height, RenderTargetKind kind, int req
     return;
   }
 
-  glGenTextures(1, &depthTexture);
-  glBindTexture(GL_TEXTURE_2D, depthTexture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, this->width, this->height, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  if (kind == RenderTargetKind::ShadowDepth) {
-    // Hardware comparison with bilinear filtering: four taps blended per lookup.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  } else {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  if (kind != RenderTargetKind::Color) {
+    glGenTextures(1, &depthTexture);
+    glBindTexture(GL_TEXTURE_2D, depthTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, this->width, this->height, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (kind == RenderTargetKind::ShadowDepth) {
+      // Hardware comparison with bilinear filtering: four taps blended per lookup.
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    } else {
+      // Depth textures filter only by nearest texel on GL ES.
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture, 0);
   }
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture, 0);
 
-  if (kind == RenderTargetKind::ColorAndDepth) {
+  if (HasColor()) {
     glGenTextures(1, &colorTexture);
     glBindTexture(GL_TEXTURE_2D, colorTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, this->width, this->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -86,6 +92,25 @@ void RenderTarget::ResolveInto(const RenderTarget& destination) const {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void RenderTarget::CopyDepthInto(const RenderTarget& destination) const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination.framebuffer);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, destination.width, destination.height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool RenderTarget::Ensure(std::unique_ptr<RenderTarget>& target, int width, int height, RenderTargetKind kind,
+                          const char* what) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  if (target && target->width == width && target->height == height && target->kind == kind) return target->complete;
+  const bool wasComplete = !target || target->complete;
+  target = std::make_unique<RenderTarget>(width, height, kind);
+  // Said once: a GL that cannot make it now will not at the next size either.
+  if (!target->complete && wasComplete) Log::Error(std::string("The render target for ") + what + " could not be made");
+  return target->complete;
+}
+
 void RenderTarget::Bind() const {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
@@ -93,7 +118,7 @@ void RenderTarget::Bind() const {
 
 std::vector<uint8_t> RenderTarget::ReadPixels() const {
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  if (kind != RenderTargetKind::ColorAndDepth) return pixels;
+  if (!HasColor() || kind == RenderTargetKind::Multisample) return pixels;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -109,7 +134,7 @@ std::vector<uint8_t> RenderTarget::ReadPixels() const {
 
 void RenderTarget::ReadPixel(int x, int y, uint8_t rgba[4]) const {
   rgba[0] = rgba[1] = rgba[2] = rgba[3] = 0;
-  if (kind != RenderTargetKind::ColorAndDepth || x < 0 || y < 0 || x >= width || y >= height) return;
+  if (!HasColor() || kind == RenderTargetKind::Multisample || x < 0 || y < 0 || x >= width || y >= height) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -10,6 +11,8 @@ enum class RenderTargetKind {
   ShadowDepth,    // depth only, sampled with comparison (shadow maps)
   Multisample,    // colour and depth with several samples a pixel, for smooth edges; resolved into a
                   // ColorAndDepth target before anything reads it
+  Color,          // a colour texture alone (a pass's scratch picture, a reduced-size mask)
+  Depth,          // a depth texture alone, sampled as plain values (a copy of a camera's depth for a pass)
 };
 
 // An offscreen framebuffer. The renderer draws each frame into one and copies it to the screen, so passes can
@@ -35,6 +38,16 @@ class RenderTarget {
   void Bind() const;
   // Copies colour and depth into another target of the same size (the resolve of a Multisample target).
   void ResolveInto(const RenderTarget& destination) const;
+  // Copies only the depth into another target of the same size that has one (a Depth copy of a camera's
+  // target, multisampled or not).
+  void CopyDepthInto(const RenderTarget& destination) const;
+  bool HasColor() const { return kind != RenderTargetKind::ShadowDepth && kind != RenderTargetKind::Depth; }
+  bool HasDepth() const { return kind != RenderTargetKind::Color; }
+
+  // Makes target a kind target of that size unless it already is one; false (logged once as what) when the GL
+  // cannot make it. Passes keep their scratch targets this way across frames.
+  static bool Ensure(std::unique_ptr<RenderTarget>& target, int width, int height, RenderTargetKind kind,
+                     const char* what);
   // RGBA8 pixels, top row first (as image files store them).
   std::vector<uint8_t> ReadPixels() const;
   // One pixel, x from the left and y from the bottom, as GL counts.

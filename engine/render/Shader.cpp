@@ -16,7 +16,7 @@ constexpr const char* BUILTIN_NAMES[] = {
     "uFlatShading",    "uTexture",        "uScreenRect",     "uInverseViewProjection",
     "uSkyZenith",      "uSkyHorizon",     "uSkyGround",      "uSkyParams",    "uSkyDiscColor",
     "uShadowSoft",     "uAdditionalLightCount", "uAdditionalLightPositions", "uAdditionalLightColors",
-    "uAdditionalLightDirections", "uAdditionalLightFalloffs",
+    "uAdditionalLightDirections", "uAdditionalLightFalloffs", "uDepthTexture",
 };
 static_assert(std::size(BUILTIN_NAMES) == static_cast<size_t>(BuiltinUniform::Count), "one name per built-in uniform");
 
@@ -85,10 +85,11 @@ std::unique_ptr<Shader> Shader::Compile(std::string name, const std::string& ver
 
 Shader::Shader(std::string name, unsigned program) : name(std::move(name)), program(program) {
   for (size_t i = 0; i < builtins.size(); ++i) builtins[i] = glGetUniformLocation(program, BUILTIN_NAMES[i]);
-  // Samplers take fixed units: 0 the material's texture, 1 the shadow map.
+  // Samplers take fixed units: 0 the material's texture, 1 the shadow map, 2 a pass's source depth.
   glUseProgram(program);
   SetInt(Location(BuiltinUniform::MainTexture), 0);
   SetInt(Location(BuiltinUniform::ShadowMap), 1);
+  SetInt(Location(BuiltinUniform::DepthTexture), 2);
 }
 
 Shader::~Shader() { glDeleteProgram(program); }

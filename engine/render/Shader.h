@@ -44,6 +44,7 @@ enum class BuiltinUniform : uint8_t {
   AdditionalLightColors,      // vec4 uAdditionalLightColors[]: rgb colour × intensity
   AdditionalLightDirections,  // vec4 uAdditionalLightDirections[]: xyz the way a spot light shines
   AdditionalLightFalloffs,    // vec4 uAdditionalLightFalloffs[]: 1/range², cone scale, cone offset
+  DepthTexture,     // sampler2D uDepthTexture: a pass's source depth (unit 2)
   Count
 };
 

@@ -6,6 +6,7 @@
 #include "game/audio/AudioManagerTypes.h"
 #include "game/bicycle/BicycleTypes.h"
 #include "game/camera/CameraTypes.h"
+#include "game/effects/EffectsTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/rider/RiderTypes.h"
@@ -33,6 +34,7 @@ void RegisterContentTypes() {
   RegisterBicycleTypes();
   RegisterRiderTypes();
   RegisterCameraTypes();
+  RegisterEffectsTypes();
   RegisterFlowTypes();
   RegisterAudioManagerTypes();
   engine::TypeRegistry::Register<LocalizedText>("LocalizedText");

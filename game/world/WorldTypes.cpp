@@ -10,6 +10,9 @@
 #include "game/world/BridgeRuntime.h"
 #include "game/world/ChunkManager.h"
 #include "game/world/DropToGround.h"
+#include "game/world/EnvironmentWindTrails.h"
+#include "game/world/FogController.h"
+#include "game/world/Moon.h"
 #include "game/world/PrefabInstance.h"
 #include "game/world/River.h"
 #include "game/world/SO_ChunkGroup.h"
@@ -40,6 +43,10 @@ void RegisterWorldTypes() {
   engine::TypeRegistry::Register<BridgeEnd>("BridgeEnd");
   engine::TypeRegistry::Register<BridgeRuntime>("BridgeRuntime");
   engine::TypeRegistry::Register<DropToGround>("DropToGround");
+  // The altitude fog and what fades in it.
+  engine::TypeRegistry::Register<FogController>("FogController");
+  engine::TypeRegistry::Register<Moon>("Moon");
+  engine::TypeRegistry::Register<EnvironmentWindTrails>("EnvironmentWindTrails");
 }
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +34,26 @@ TEST(DataDirectoryTest, HeadlessRunsUseTheFolderAskedForAndOtherwiseNone) {
 
   ASSERT_EQ(RunGame("--headless --frames 5", "PEDALWING_DATA_DIR=" + environment.Path().string()), 0);
   EXPECT_TRUE(std::filesystem::is_empty(environment.Path()));
+}
+
+// --quality picks the graphics quality where the game keeps the player's choice: the game manager restores it
+// from the store and keeps it there. A level with another name is refused before anything runs.
+TEST(DataDirectoryTest, TheQualityAskedForIsTheOneTheRunKeeps) {
+  struct Case {
+    const char* level;
+    int stored;
+  };
+  for (const Case& c : {Case{"low", 0}, Case{"high", 2}}) {
+    SCOPED_TRACE(c.level);
+    testing_support::TempDirectory folder;
+    ASSERT_EQ(RunGame(std::string("--headless --frames 5 --quality ") + c.level + " --data-dir " + folder.Path().string()),
+              0);
+    engine::KeyValueStore stored(folder.Path() / engine::KeyValueStore::DEFAULT_FILE_NAME);
+    EXPECT_EQ(stored.GetInt("GRAPHICS_QUALITY", -1), c.stored);
+  }
+  const int refused = RunGame("--headless --frames 5 --quality ultra");
+  ASSERT_TRUE(WIFEXITED(refused));
+  EXPECT_EQ(WEXITSTATUS(refused), 2);
 }
 
 }  // namespace

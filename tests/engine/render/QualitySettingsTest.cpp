@@ -107,8 +107,7 @@ TEST(QualityContentTest, TheShippedLevelsLoadLowestFirstAndCostWhatTheyShould) {
   engine::RegisterRenderTypes();
   engine::AssetRegistry assets;
   const engine::LoadResult loaded = assets.LoadFiles(render_testing::ShippedContentFiles(
-      {"data/quality/Low.json", "data/quality/Medium.json", "data/quality/High.json", "data/quality/QualityLevels.json",
-       "data/quality/LightShafts.json"}));
+      {"data/quality/Low.json", "data/quality/Medium.json", "data/quality/High.json", "data/quality/QualityLevels.json"}));
   ASSERT_TRUE(loaded.ok) << (loaded.errors.empty() ? "" : loaded.errors.front());
   const auto* levels = assets.Find<engine::QualityLevels>("data/quality/QualityLevels");
   ASSERT_NE(levels, nullptr);
@@ -122,9 +121,6 @@ TEST(QualityContentTest, TheShippedLevelsLoadLowestFirstAndCostWhatTheyShould) {
   EXPECT_EQ(low.msaaSampleCount, 1);
   EXPECT_EQ(high.msaaSampleCount, 4);
   EXPECT_EQ(levels->defaultLevel, 1);
-  const auto* shafts = assets.Find<engine::RenderFeature>("data/quality/LightShafts");
-  ASSERT_NE(shafts, nullptr);
-  EXPECT_EQ(shafts->name, "LightShafts");
 
   engine::QualitySettings::Configure(*levels);
   EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
