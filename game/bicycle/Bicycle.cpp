@@ -235,6 +235,7 @@ void Bicycle::TogglePropulsionMode(bool propellerSwitchTurbulence) {
     if (propellerSwitchTurbulence && physics) physics->Shake();
   }
   PropellerLockedIn = true;
+  propellerEngagedWithTurbulence = propellerSwitchTurbulence;
   onPropellerLockedIn.Invoke();
 }
 

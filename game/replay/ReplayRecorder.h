@@ -1,0 +1,35 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "game/replay/ReplayControls.h"
+
+namespace game {
+
+class Bicycle;
+
+// Notes the controls of every physics step as the simulation meets them: after the pilots have written them
+// (the flight benchmark runs at -40, the simulator's hands-off switch at -39) and before the bicycle reads
+// them (-30 on). Whoever drives the frames takes the steps of each frame with TakeSteps.
+class ReplayRecorder : public engine::Behaviour {
+ public:
+  engine::Ref<Bicycle> bike;
+
+  std::string TypeName() const override { return "ReplayRecorder"; }
+  int ExecutionOrder() const override { return -38; }
+  void FixedUpdate() override;
+
+  // From the attempt's reset on: nothing is noted before, and the propeller is not yet engaged.
+  void Restart();
+  bool Recording() const { return recording; }
+  // The steps noted since the last call.
+  std::vector<ReplayControls> TakeSteps();
+
+ private:
+  std::vector<ReplayControls> steps;
+  bool recording = false;
+  bool propellerWasLockedIn = false;
+};
+
+}  // namespace game
