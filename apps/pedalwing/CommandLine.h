@@ -20,6 +20,7 @@ struct CommandLine {
   std::string scene;             // set: the scene the start-up scene goes on to instead of the shed
   std::string dataDirectory;     // set: the store in this folder, for any run (wins over PEDALWING_DATA_DIR)
   std::string recordAudio;       // set (with --headless or --screenshot): the run's mix as a 16-bit stereo WAV
+  std::string replay;            // set: play this replay in the window instead of the game
   std::string error;  // set when the arguments could not be understood
 
   static CommandLine Parse(const std::vector<std::string>& arguments);

@@ -30,6 +30,8 @@ struct WindowedGameOptions {
   std::filesystem::path dataDirectory;
   // Set (with a screenshot): the run's sound is recorded into this WAV file.
   std::optional<std::filesystem::path> recordAudio;
+  // Set: this replay plays instead of the game.
+  std::filesystem::path replay;
 };
 
 // The game in a window: the platform and the renderer plugged into the engine, a loading bar while content

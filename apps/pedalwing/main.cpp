@@ -22,6 +22,8 @@
 #include "engine/text/Localization.h"
 #include "game/flow/FlightSceneBuilder.h"
 #include "game/core/ContentTypes.h"
+#include "game/replay/AttemptReplayKeeper.h"
+#include "game/replay/ContentIdentity.h"
 
 namespace {
 
@@ -118,6 +120,11 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Replays name the content they were flown on: the player's best flights are kept only when it is known.
+  std::string identityProblem;
+  game::AttemptReplayKeeper::SetContentIdentity(game::ContentIdentity::Of(content, identityProblem));
+  if (!identityProblem.empty()) engine::Log::Warning("No replays are kept: " + identityProblem);
+
   engine::Engine engine;
   engine::AssetRegistry assets;
   // The game never runs on half its content: a bad file stops it here, saying why.
@@ -140,6 +147,7 @@ int main(int argc, char** argv) {
     windowed.scene = options.scene;
     windowed.dataDirectory = options.dataDirectory;
     if (!options.recordAudio.empty()) windowed.recordAudio = options.recordAudio;
+    windowed.replay = options.replay;
     return pedalwing::WindowedGame::Run(engine, windowed, loadContent);
   }
   if (!loadContent()) return 1;

@@ -262,6 +262,7 @@ void Bicycle::FadeBicycleReset() {
 }
 
 void Bicycle::ResetBicycle() {
+  onBikeResetStarting.Invoke();
   engine::Transform& transform = GetTransform();
   transform.SetPosition(engine::Vector3(0.0f, 0.0f, ZPlaneCoordinate));
   if (BicycleCamera* rig = bicycleCamera.Get()) rig->GetTransform().SetPosition(transform.Position());

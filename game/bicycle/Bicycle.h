@@ -46,6 +46,8 @@ class Bicycle : public Singleton<Bicycle> {
   engine::Event<> onAttemptLanded;
   engine::Event<> onAttemptCrashed;
   engine::Event<> onBikeReset;
+  // At the start of every reset, before it draws the new landscape (a recording notes where it starts).
+  engine::Event<> onBikeResetStarting;
   engine::Event<> onPropellerLockedIn;
 
   // The follow-camera rig, moved onto the bicycle at every reset.

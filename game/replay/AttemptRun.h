@@ -8,6 +8,7 @@
 #include "engine/core/RandomStream.h"
 #include "engine/core/Ref.h"
 #include "game/replay/AttemptResult.h"
+#include "game/replay/AttemptWatch.h"
 #include "game/replay/Replay.h"
 
 namespace engine {
@@ -19,8 +20,6 @@ class KeyValueStore;
 namespace game {
 
 class Bicycle;
-class BicycleRecords;
-class BicycleRider;
 class ReplayRecorder;
 class TrajectoryRecorder;
 
@@ -62,37 +61,30 @@ class AttemptRun {
   // and afterReset (a replay's pilot begins there).
   void Start(float frameSeconds, const std::function<void()>& afterFirstFrame = {},
              const std::function<void()>& afterReset = {});
+  // Resets the bicycle again for a new attempt in the same scene, on this random state, the way the game's
+  // restart resets it; the result and the recording start anew.
+  void Reset(const engine::RandomState& randomState);
   void RunFrame(float seconds);
   bool Ended() const;
-  bool OutOfTime() const { return Elapsed() >= setup.attemptSeconds; }
+  bool OutOfTime() const { return watch.Watching() && Elapsed() >= setup.attemptSeconds; }
   bool Over() const { return Ended() || OutOfTime(); }
   float Elapsed() const;
   AttemptResult Result() const;
   // What was recorded so far (with Setup::record): the attempt's definition, its frames and its result; the
   // caller names the content and the pilot.
   Replay Recording() const;
-  // For a replay: the attempt's definition, and the store it read (a memory-only copy).
+  // For a replay: the attempt's definition.
   static Setup SetupOf(const Replay& replay);
-  static std::shared_ptr<engine::KeyValueStore> StoreOf(const Replay& replay);
 
  private:
-  void Unsubscribe();
+  void ResetOn(const engine::RandomState& randomState);
 
   engine::Engine* engine = nullptr;
   Setup setup;
   Bicycle* bike = nullptr;
-  engine::Ref<BicycleRider> rider;
-  engine::Ref<BicycleRecords> records;
   engine::Ref<TrajectoryRecorder> trajectory;
   engine::Ref<ReplayRecorder> recorder;
-  uint64_t startStep = 0;
-  bool started = false;
-  bool riderUp = false;
-  bool measured = false;
-  float measuredDistance = 0.0f;
-  float measuredTime = 0.0f;
-  uint64_t getUpToken = 0;
-  uint64_t landedToken = 0;
+  AttemptWatch watch;
   Replay recording;
 };
 

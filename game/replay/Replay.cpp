@@ -6,6 +6,8 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "engine/store/KeyValueStore.h"
+
 namespace game {
 namespace {
 
@@ -180,27 +182,67 @@ bool ReadHeader(const Json& header, Replay& replay, std::string& error) {
   return true;
 }
 
-// "<frame seconds bits> <code> <code> ...".
+// "<frame seconds bits> <frame code> <step code> ...".
 bool ReadFrame(std::string_view line, Replay::Frame& frame) {
   const size_t space = line.find(' ');
   uint32_t bits = 0;
-  if (!ParseHex(line.substr(0, space), bits)) return false;
+  if (space == std::string_view::npos || !ParseHex(line.substr(0, space), bits)) return false;
   frame.seconds = FromBits(bits);
   frame.steps.clear();
-  if (space == std::string_view::npos) return true;
   std::string_view codes = line.substr(space + 1);
+  bool first = true;
   while (!codes.empty()) {
     const size_t next = codes.find(' ');
     uint32_t code = 0;
     ReplayControls controls;
     if (!ParseHex(codes.substr(0, next), code) || !ReplayControls::Decode(code, controls)) return false;
-    frame.steps.push_back(controls);
+    if (first) frame.controls = controls;
+    else frame.steps.push_back(controls);
+    first = false;
     codes = next == std::string_view::npos ? std::string_view() : codes.substr(next + 1);
   }
-  return true;
+  return !first;
 }
 
 }  // namespace
+
+std::vector<Replay::StoredValue> Replay::Snapshot(const engine::KeyValueStore& store) {
+  std::vector<StoredValue> contents;
+  for (const std::string& key : store.Keys()) {
+    StoredValue value;
+    value.key = key;
+    switch (store.TypeOf(key).value_or(engine::StoreValueType::Int)) {
+      case engine::StoreValueType::Int:
+        value.type = StoredValue::Type::Int;
+        value.intValue = store.GetInt(key);
+        break;
+      case engine::StoreValueType::Float:
+        value.type = StoredValue::Type::Float;
+        value.floatValue = store.GetFloat(key);
+        break;
+      case engine::StoreValueType::String:
+        value.type = StoredValue::Type::String;
+        value.stringValue = store.GetString(key);
+        break;
+    }
+    contents.push_back(std::move(value));
+  }
+  return contents;
+}
+
+std::shared_ptr<engine::KeyValueStore> Replay::MakeStore() const {
+  auto made = std::make_shared<engine::KeyValueStore>();
+  for (const StoredValue& value : store) {
+    switch (value.type) {
+      case StoredValue::Type::Int: made->SetInt(value.key, value.intValue); break;
+      case StoredValue::Type::Float: made->SetFloat(value.key, value.floatValue); break;
+      case StoredValue::Type::String: made->SetString(value.key, value.stringValue); break;
+    }
+  }
+  return made;
+}
+
+uint64_t Replay::Checksum(std::string_view text) { return Fnv(text); }
 
 size_t Replay::StepCount() const {
   size_t steps = 0;
@@ -211,7 +253,7 @@ size_t Replay::StepCount() const {
 std::string Replay::ToText() const {
   std::string text = fmt::format("{} {}\n{}\n", MAGIC, VERSION, Header(*this).dump());
   for (const Frame& frame : frames) {
-    text += fmt::format("{:08x}", Bits(frame.seconds));
+    text += fmt::format("{:08x} {:02x}", Bits(frame.seconds), frame.controls.Encode());
     for (const ReplayControls& step : frame.steps) text += fmt::format(" {:02x}", step.Encode());
     text += '\n';
   }

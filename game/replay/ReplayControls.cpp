@@ -52,10 +52,14 @@ ReplayControls ReplayControls::Capture(const BicycleControls& controls) {
   return state;
 }
 
-void ReplayControls::Apply(Bicycle& bike, BicycleControls& controls) const {
+void ReplayControls::ApplyHeld(BicycleControls& controls) const {
   controls.SetGoForwardPressed(goForwardPressed);
   controls.SetTiltLeftPressed(tiltLeftPressed);
   controls.SetTiltRightPressed(tiltRightPressed);
+}
+
+void ReplayControls::Apply(Bicycle& bike, BicycleControls& controls) const {
+  ApplyHeld(controls);
   controls.OverrideGoForward(goForward);
   controls.OverrideTilt(tilt);
   if (engage != Engage::None) bike.TogglePropulsionMode(engage == Engage::WithTurbulence);

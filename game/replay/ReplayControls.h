@@ -29,6 +29,8 @@ struct ReplayControls {
   static ReplayControls Capture(const BicycleControls& controls);
   // Writes the held flags and the derived pair, then engages the propeller the way it was engaged.
   void Apply(Bicycle& bike, BicycleControls& controls) const;
+  // Writes the held flags alone.
+  void ApplyHeld(BicycleControls& controls) const;
 };
 
 }  // namespace game

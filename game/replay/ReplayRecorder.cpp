@@ -14,7 +14,19 @@ void ReplayRecorder::Restart() {
   propellerWasLockedIn = own && own->PropellerLockedIn;
 }
 
-std::vector<ReplayControls> ReplayRecorder::TakeSteps() { return std::exchange(steps, {}); }
+Replay::Frame ReplayRecorder::TakeFrame(float seconds) {
+  Replay::Frame frame;
+  frame.seconds = seconds;
+  frame.controls = frameControls;
+  frame.steps = std::exchange(steps, {});
+  return frame;
+}
+
+void ReplayRecorder::LateUpdate() {
+  if (!recording) return;
+  const Bicycle* own = bike.Get();
+  if (const BicycleControls* controls = own ? own->Controls() : nullptr) frameControls = ReplayControls::Capture(*controls);
+}
 
 void ReplayRecorder::FixedUpdate() {
   if (!recording) return;

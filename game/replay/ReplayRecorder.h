@@ -3,6 +3,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "game/replay/Replay.h"
 #include "game/replay/ReplayControls.h"
 
 namespace game {
@@ -11,7 +12,8 @@ class Bicycle;
 
 // Notes the controls of every physics step as the simulation meets them: after the pilots have written them
 // (the flight benchmark runs at -40, the simulator's hands-off switch at -39) and before the bicycle reads
-// them (-30 on). Whoever drives the frames takes the steps of each frame with TakeSteps.
+// them (-30 on); and, after each frame's update, the held flags the frame derived the controls from (what a
+// player's input or a later autopilot left). Whoever drives the frames takes each frame's with TakeFrame.
 class ReplayRecorder : public engine::Behaviour {
  public:
   engine::Ref<Bicycle> bike;
@@ -19,15 +21,17 @@ class ReplayRecorder : public engine::Behaviour {
   std::string TypeName() const override { return "ReplayRecorder"; }
   int ExecutionOrder() const override { return -38; }
   void FixedUpdate() override;
+  void LateUpdate() override;
 
   // From the attempt's reset on: nothing is noted before, and the propeller is not yet engaged.
   void Restart();
   bool Recording() const { return recording; }
-  // The steps noted since the last call.
-  std::vector<ReplayControls> TakeSteps();
+  // The steps noted since the last call, and the flags of the frame's update.
+  Replay::Frame TakeFrame(float seconds);
 
  private:
   std::vector<ReplayControls> steps;
+  ReplayControls frameControls;
   bool recording = false;
   bool propellerWasLockedIn = false;
 };

@@ -21,7 +21,7 @@
 #include "game/flow/FlightSceneBuilder.h"
 #include "game/replay/AttemptRun.h"
 #include "game/replay/Replay.h"
-#include "game/replay/ReplayPilot.h"
+#include "game/replay/ReplayFlight.h"
 
 namespace pedalwing {
 namespace {
@@ -107,6 +107,11 @@ AttemptResult FlightSimulator::FlyAttempt(int attempt, game::Replay* recorded) {
   error.clear();
   CaptureStore();
   engine::PlayerStore::Use(initialStore->MemoryCopy());
+  // Once the engine is gone (its tear-down may still store something).
+  struct Restore {
+    const FlightSimulator& simulator;
+    ~Restore() { simulator.RestoreStore(); }
+  } restore{*this};
   engine::Engine engine(tasks);
 
   game::AttemptRun::Setup setup;
@@ -117,10 +122,10 @@ AttemptResult FlightSimulator::FlyAttempt(int attempt, game::Replay* recorded) {
   setup.wings = settings.wings;
   setup.attemptSeconds = settings.attemptSeconds;
   setup.record = recorded != nullptr;
-  game::AttemptRun run;
   AttemptResult result;
   result.attempt = attempt;
   result.seed = setup.seed;
+  game::AttemptRun run;
   error = run.Build(engine, registry, setup);
   const auto* benchmarkPrefab = registry.Find<engine::Prefab>(BENCHMARK_PREFAB);
   if (error.empty() && !benchmarkPrefab) error = fmt::format("the content has no flight benchmark \"{}\"", BENCHMARK_PREFAB);
@@ -160,36 +165,22 @@ AttemptResult FlightSimulator::FlyAttempt(int attempt, game::Replay* recorded) {
   return result;
 }
 
+void FlightSimulator::RestoreStore() const {
+  // What the attempt stored goes with its copy: the store open afterwards is the one the run started from.
+  engine::PlayerStore::Use(initialStore->MemoryCopy());
+}
+
 AttemptResult FlightSimulator::FlyReplay(const game::Replay& replay) {
   error.clear();
+  engine::Engine engine(tasks);
+  game::ReplayFlight flight;
+  error = flight.Begin(engine, registry, replay);
   AttemptResult result;
   result.seed = replay.seed;
-  engine::PlayerStore::Use(game::AttemptRun::StoreOf(replay));
-  engine::Engine engine(tasks);
-  game::AttemptRun run;
-  error = run.Build(engine, registry, game::AttemptRun::SetupOf(replay));
   if (!error.empty()) return result;
-  game::Bicycle* bike = run.Bike();
-  auto& pilot = engine.Scenes().ActiveScene().CreateObject("ReplayPilot").AddComponent<game::ReplayPilot>();
-  pilot.bike = bike;
-  std::vector<game::ReplayControls> steps;
-  steps.reserve(replay.StepCount());
-  for (const game::Replay::Frame& frame : replay.frames) steps.insert(steps.end(), frame.steps.begin(), frame.steps.end());
-  pilot.Load(std::move(steps));
-  const float firstFrame = replay.frames.empty() ? FrameSeconds() : replay.frames.front().seconds;
-  run.Start(firstFrame, {}, [&pilot] { pilot.Begin(); });
-  size_t expected = 0;
-  for (const game::Replay::Frame& frame : replay.frames) {
-    run.RunFrame(frame.seconds);
-    expected += frame.steps.size();
-    if (pilot.StepsPlayed() != expected || pilot.Overran()) {
-      error = "the replay's frames do not fit its steps (it was recorded otherwise, or is damaged)";
-      return result;
-    }
-  }
-  result = run.Result();
-  result.attempt = replay.result.attempt;
-  return result;
+  while (flight.RecordedFramesLeft())
+    if (!flight.RunRecordedFrame(error)) return result;
+  return flight.Result();
 }
 
 }  // namespace pedalwing

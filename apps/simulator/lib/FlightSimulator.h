@@ -29,7 +29,7 @@ enum class Pilot { Benchmark, HandsOff };
 // from earlier attempts would start each later one at another time. For the same reason every attempt starts
 // from the player store as it was at the first attempt (the caller opens it): each flies against its own
 // memory copy, so what one attempt records (a new best distance, an unlock) cannot change how a later one
-// ends, and the store itself is left as it was.
+// ends, and the store itself is left as it was (between attempts a copy of the run's first store is open).
 class FlightSimulator {
  public:
   static constexpr const char* BENCHMARK_PREFAB = "prefabs/bicycle/FlightBenchmark";
@@ -72,6 +72,8 @@ class FlightSimulator {
   const std::string& Error() const { return error; }
 
  private:
+  void RestoreStore() const;
+
   const engine::AssetRegistry& registry;
   Settings settings;
   std::string error;

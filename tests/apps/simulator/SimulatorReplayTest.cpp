@@ -1,0 +1,193 @@
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "apps/simulator/lib/FlightSimulator.h"
+#include "engine/anim/AnimationTypes.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Ref.h"
+#include "engine/core/RandomStream.h"
+#include "engine/core/Scene.h"
+#include "engine/core/WorkerTasks.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/reflect/AssetRegistry.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/PlayerStore.h"
+#include "game/bicycle/Bicycle.h"
+#include "game/bicycle/BicycleControls.h"
+#include "game/core/ContentTypes.h"
+#include "game/replay/AttemptRun.h"
+#include "game/replay/Replay.h"
+#include "game/replay/ReplayFile.h"
+#include "tests/support/TempDirectory.h"
+
+namespace simulator_test {
+namespace {
+
+using pedalwing::AttemptOutcome;
+using pedalwing::AttemptResult;
+using pedalwing::FlightSimulator;
+
+std::filesystem::path SourceDirectory() {
+  if (const char* source = std::getenv("PEDALWING_SOURCE_DIR")) return source;
+  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+}
+
+// A player's thumb: pedals all the way and, once in the air, drags the pedal icon onto the propeller (which
+// engages it with the kick, as the drag does).
+class DragPilot : public engine::Behaviour {
+ public:
+  engine::Ref<game::Bicycle> bike;
+  std::string TypeName() const override { return "DragPilot"; }
+  int ExecutionOrder() const override { return -40; }
+  void FixedUpdate() override {
+    game::Bicycle* own = bike.Get();
+    game::BicycleControls* controls = own ? own->Controls() : nullptr;
+    if (!controls || !controls->Enabled()) return;
+    controls->SetGoForwardPressed(true);
+    if (own->IsInAir() && !own->PropellerLockedIn) controls->TogglePropulsionPressed();
+  }
+};
+
+class SimulatorReplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::PlayerStore::Use(std::make_shared<engine::KeyValueStore>());
+    engine::RegisterRenderTypes();
+    engine::RegisterAnimationTypes();
+    game::RegisterContentTypes();
+    ASSERT_TRUE(registry.LoadDirectory(SourceDirectory() / "content").ok);
+  }
+  void TearDown() override {
+    engine::PlayerStore::Close();
+    engine::PhysicsLayers::Reset();
+    engine::MainThreadQueue::Discard();
+  }
+
+  // Flies the replay again (through its text, as a file would bring it) and expects the recorded attempt.
+  void ExpectFliesAsRecorded(const game::Replay& recorded) {
+    game::Replay read;
+    std::string error;
+    ASSERT_TRUE(game::Replay::FromText(recorded.ToText(), read, error)) << error;
+    FlightSimulator simulator(registry, FlightSimulator::Settings());
+    const AttemptResult again = simulator.FlyReplay(read);
+    ASSERT_EQ(simulator.Error(), "");
+    EXPECT_EQ(again.trajectoryHash, recorded.result.trajectoryHash);
+    EXPECT_EQ(again.outcome, recorded.result.outcome);
+    EXPECT_EQ(again.distance, recorded.result.distance);
+    EXPECT_EQ(again.painIndex, recorded.result.painIndex);
+    EXPECT_EQ(again.gameSeconds, recorded.result.gameSeconds);
+  }
+
+  engine::LogCapture log;
+  engine::AssetRegistry registry;
+};
+
+// A landing and a crash of the benchmark, and the hands-off pilot's flight, come back bit for bit.
+TEST_F(SimulatorReplayTest, RecordedAttemptsFlyAgainToTheSameHash) {
+  bool landed = false;
+  bool crashed = false;
+  for (int32_t seed = 1; seed <= 40 && !(landed && crashed); ++seed) {
+    FlightSimulator::Settings settings;
+    settings.seed = seed;
+    FlightSimulator simulator(registry, settings);
+    game::Replay replay;
+    const AttemptResult flown = simulator.FlyAttempt(1, &replay);
+    ASSERT_EQ(simulator.Error(), "");
+    const bool wanted = (flown.outcome == AttemptOutcome::Landed && !landed) ||
+                        (flown.outcome == AttemptOutcome::Crashed && !crashed);
+    if (!wanted) continue;
+    SCOPED_TRACE(fmt::format("seed {}", seed));
+    landed = landed || flown.outcome == AttemptOutcome::Landed;
+    crashed = crashed || flown.outcome == AttemptOutcome::Crashed;
+    EXPECT_EQ(replay.result.trajectoryHash, flown.trajectoryHash);
+    ExpectFliesAsRecorded(replay);
+  }
+  EXPECT_TRUE(landed && crashed) << "forty seeds gave a landing and a crash";
+
+  FlightSimulator::Settings settings;
+  settings.seed = 2;
+  settings.pilot = pedalwing::Pilot::HandsOff;
+  settings.attemptSeconds = 12.0f;
+  FlightSimulator careless(registry, settings);
+  game::Replay replay;
+  careless.FlyAttempt(1, &replay);
+  ASSERT_EQ(careless.Error(), "");
+  ExpectFliesAsRecorded(replay);
+}
+
+TEST_F(SimulatorReplayTest, APropellerEngagedByTheDragFliesAgainWithItsKick) {
+  game::Replay recorded;
+  {
+    engine::Engine engine(engine::WorkerTasks::Inline());
+    game::AttemptRun run;
+    game::AttemptRun::Setup setup;
+    setup.seed = 6;
+    setup.randomState = engine::RandomStream(setup.seed).GetState();
+    setup.attemptSeconds = 12.0f;
+    setup.record = true;
+    ASSERT_EQ(run.Build(engine, registry, setup), "");
+    auto& thumb = engine.Scenes().ActiveScene().CreateObject("Thumb").AddComponent<DragPilot>();
+    thumb.bike = run.Bike();
+    run.Start(1.0f / 30.0f);
+    while (!run.Over()) run.RunFrame(1.0f / 30.0f);
+    recorded = run.Recording();
+  }
+  size_t kicks = 0;
+  for (const game::Replay::Frame& frame : recorded.frames)
+    for (const game::ReplayControls& step : frame.steps) kicks += step.engage == game::ReplayControls::Engage::WithTurbulence;
+  EXPECT_EQ(kicks, 1u) << "the drag engaged the propeller once";
+  ExpectFliesAsRecorded(recorded);
+}
+
+// The executable: a replay from other content is refused, and so is a truncated one; neither prints a line
+// nor changes the file.
+TEST(SimulatorReplayProcessTest, AReplayOfOtherContentOrCutShortIsRefused) {
+  testing_support::TempDirectory folder;
+  const std::string sim = PEDALWING_SIM_EXECUTABLE;
+  const auto run = [&](const std::string& arguments, std::string& output) {
+    const std::string command = sim + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    output.clear();
+    char buffer[4096];
+    while (const size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, read);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  std::string output;
+  ASSERT_EQ(run(fmt::format("--attempts 1 --seed 8 --record {}", folder.Path().string()), output), 0) << output;
+  const std::filesystem::path recorded = folder.Path() / "attempt-1.replay";
+  ASSERT_EQ(run("--replay " + recorded.string(), output), 0) << output;
+  EXPECT_EQ(output.rfind("attempt   1", 0), 0u) << output;
+
+  // Other content: the same files with one data asset changed by a space.
+  const std::filesystem::path content = folder.Path() / "content";
+  std::filesystem::copy(SourceDirectory() / "content", content, std::filesystem::copy_options::recursive);
+  std::ofstream(content / "data/bicycle/GameplayConfiguration.json", std::ios::app) << " ";
+  EXPECT_EQ(run("--replay " + recorded.string() + " --content " + content.string(), output), 1);
+  EXPECT_NE(output.find("was recorded on other content"), std::string::npos) << output;
+  EXPECT_EQ(output.find("attempt "), std::string::npos) << output;
+
+  std::ifstream in(recorded, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::filesystem::path cut = folder.Path() / "cut.replay";
+  std::ofstream(cut, std::ios::binary) << text.substr(0, text.size() * 2 / 3);
+  EXPECT_EQ(run("--replay " + cut.string(), output), 1);
+  EXPECT_NE(output.find("cannot be played: it is cut short"), std::string::npos) << output;
+  EXPECT_EQ(output.find("attempt "), std::string::npos) << output;
+  EXPECT_EQ(std::filesystem::file_size(cut), text.size() * 2 / 3);
+}
+
+}  // namespace
+}  // namespace simulator_test
