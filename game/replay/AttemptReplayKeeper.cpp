@@ -65,7 +65,9 @@ void AttemptReplayKeeper::ResetStarting() {
   replay.pilot = PILOT;
   replay.randomState = engine::Random::GetState();
   replay.startTime = running ? running->ExactGameTime() : 0.0;
-  replay.startStep = engine::Time::FixedStepCount();
+  // A reset inside a physics step (the bicycle's start, which runs before the step's callbacks) counts that
+  // step as not begun: a playback resets between frames and runs it after the reset, as it ran here.
+  replay.startStep = engine::Time::FixedStepCount() - (engine::Time::InFixedStep() ? 1 : 0);
   replay.attemptSeconds = ATTEMPT_SECONDS;
   replay.store = Replay::Snapshot(engine::PlayerStore::Current());
 }
@@ -75,7 +77,7 @@ void AttemptReplayKeeper::ResetDone() {
   if (!own) return;
   if (ReplayRecorder* controls = recorder.Get()) controls->Restart();
   if (TrajectoryRecorder* hash = trajectory.Get()) hash->Restart();
-  watch.Begin(*own, trajectory.Get());
+  watch.Begin(*own, trajectory.Get(), replay.startStep);
   recording = true;
   frameCutByReset = true;
 }

@@ -120,7 +120,7 @@ void AttemptRun::ResetOn(const engine::RandomState& randomState) {
   bike->ResetBicycle();
   if (TrajectoryRecorder* hash = trajectory.Get()) hash->Restart();
   if (ReplayRecorder* controls = recorder.Get()) controls->Restart();
-  watch.Begin(*bike, trajectory.Get());
+  watch.Begin(*bike, trajectory.Get(), engine::Time::FixedStepCount());
 }
 
 void AttemptRun::RunFrame(float seconds) {

@@ -11,11 +11,11 @@ namespace game {
 
 AttemptWatch::~AttemptWatch() { Stop(); }
 
-void AttemptWatch::Begin(Bicycle& watched, TrajectoryRecorder* hash) {
+void AttemptWatch::Begin(Bicycle& watched, TrajectoryRecorder* hash, uint64_t firstStep) {
   Stop();
   bike = engine::Ref<Bicycle>(&watched);
   trajectory = engine::Ref<TrajectoryRecorder>(hash);
-  startStep = engine::Time::FixedStepCount();
+  startStep = firstStep;
   riderUp = false;
   measured = false;
   measuredDistance = 0.0f;

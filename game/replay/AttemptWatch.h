@@ -22,7 +22,8 @@ class AttemptWatch {
   AttemptWatch& operator=(const AttemptWatch&) = delete;
 
   // At the reset; the trajectory recorder (restarted by the caller) gives the hash and the greatest height.
-  void Begin(Bicycle& bike, TrajectoryRecorder* trajectory);
+  // The attempt's time counts from startStep physics steps.
+  void Begin(Bicycle& bike, TrajectoryRecorder* trajectory, uint64_t startStep);
   void Stop();
   bool Watching() const { return bike.Get() != nullptr; }
   bool Ended() const;
