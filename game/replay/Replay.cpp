@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/store/KeyValueStore.h"
+#include "game/replay/FloatBits.h"
 
 namespace game {
 namespace {
@@ -24,30 +25,6 @@ uint64_t Fnv(std::string_view bytes) {
     hash *= FNV_PRIME;
   }
   return hash;
-}
-
-uint32_t Bits(float value) {
-  uint32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-float FromBits(uint32_t bits) {
-  float value = 0.0f;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
-uint64_t DoubleBits(double value) {
-  uint64_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-double FromDoubleBits(uint64_t bits) {
-  double value = 0.0;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
 }
 
 template <class T>
@@ -97,14 +74,15 @@ Json Header(const Replay& replay) {
   header["propeller"] = replay.propeller;
   header["chain"] = replay.chain;
   header["wings"] = replay.wings;
-  header["attemptSeconds"] = fmt::format("{:08x}", Bits(replay.attemptSeconds));
+  header["attemptSeconds"] = fmt::format("{:08x}", FloatBits(replay.attemptSeconds));
   Json store = Json::array();
   for (const Replay::StoredValue& value : replay.store) {
     Json entry;
     entry["key"] = value.key;
     entry["type"] = TypeName(value.type);
     if (value.type == Replay::StoredValue::Type::Int) entry["value"] = value.intValue;
-    if (value.type == Replay::StoredValue::Type::Float) entry["value"] = fmt::format("{:08x}", Bits(value.floatValue));
+    if (value.type == Replay::StoredValue::Type::Float)
+      entry["value"] = fmt::format("{:08x}", FloatBits(value.floatValue));
     if (value.type == Replay::StoredValue::Type::String) entry["value"] = value.stringValue;
     store.push_back(entry);
   }
@@ -116,16 +94,16 @@ Json Header(const Replay& replay) {
   for (const auto& [name, value] : {std::pair{"distance", result.distance}, {"flightTime", result.flightTime},
                                     {"maxHeight", result.maxHeight}, {"painIndex", result.painIndex},
                                     {"gameSeconds", result.gameSeconds}})
-    outcome[name] = fmt::format("{:08x}", Bits(value));
+    outcome[name] = fmt::format("{:08x}", FloatBits(value));
   outcome["trajectoryHash"] = fmt::format("{:016x}", result.trajectoryHash);
   header["result"] = outcome;
   return header;
 }
 
-bool FloatBits(const Json& value, float& out) {
+bool ReadFloatBits(const Json& value, float& out) {
   uint32_t bits = 0;
   if (!value.is_string() || !ParseHex(value.get<std::string>(), bits)) return false;
-  out = FromBits(bits);
+  out = FloatFromBits(bits);
   return true;
 }
 
@@ -139,12 +117,12 @@ bool ReadHeader(const Json& header, Replay& replay, std::string& error) {
     for (size_t i = 0; i < random.size(); ++i) replay.randomState.words[i] = random[i].get<uint32_t>();
     uint64_t timeBits = 0;
     if (!ParseHex(header.at("startTime").get<std::string>(), timeBits)) throw std::out_of_range("startTime");
-    replay.startTime = FromDoubleBits(timeBits);
+    replay.startTime = DoubleFromBits(timeBits);
     replay.startStep = header.at("startStep").get<uint64_t>();
     replay.propeller = header.at("propeller").get<std::string>();
     replay.chain = header.at("chain").get<std::string>();
     replay.wings = header.at("wings").get<std::string>();
-    if (!FloatBits(header.at("attemptSeconds"), replay.attemptSeconds)) throw std::out_of_range("attemptSeconds");
+    if (!ReadFloatBits(header.at("attemptSeconds"), replay.attemptSeconds)) throw std::out_of_range("attemptSeconds");
     replay.store.clear();
     for (const Json& entry : header.at("store")) {
       Replay::StoredValue value;
@@ -155,7 +133,7 @@ bool ReadHeader(const Json& header, Replay& replay, std::string& error) {
         value.intValue = entry.at("value").get<int>();
       } else if (type == "float") {
         value.type = Replay::StoredValue::Type::Float;
-        if (!FloatBits(entry.at("value"), value.floatValue)) throw std::out_of_range("store value");
+        if (!ReadFloatBits(entry.at("value"), value.floatValue)) throw std::out_of_range("store value");
       } else if (type == "string") {
         value.type = Replay::StoredValue::Type::String;
         value.stringValue = entry.at("value").get<std::string>();
@@ -171,7 +149,7 @@ bool ReadHeader(const Json& header, Replay& replay, std::string& error) {
     for (const auto& [name, value] : {std::pair{"distance", &result.distance}, {"flightTime", &result.flightTime},
                                       {"maxHeight", &result.maxHeight}, {"painIndex", &result.painIndex},
                                       {"gameSeconds", &result.gameSeconds}})
-      if (!FloatBits(outcome.at(name), *value)) throw std::out_of_range(name);
+      if (!ReadFloatBits(outcome.at(name), *value)) throw std::out_of_range(name);
     if (!ParseHex(outcome.at("trajectoryHash").get<std::string>(), result.trajectoryHash))
       throw std::out_of_range("trajectoryHash");
     result.seed = replay.seed;
@@ -187,7 +165,7 @@ bool ReadFrame(std::string_view line, Replay::Frame& frame) {
   const size_t space = line.find(' ');
   uint32_t bits = 0;
   if (space == std::string_view::npos || !ParseHex(line.substr(0, space), bits)) return false;
-  frame.seconds = FromBits(bits);
+  frame.seconds = FloatFromBits(bits);
   frame.steps.clear();
   std::string_view codes = line.substr(space + 1);
   bool first = true;
@@ -253,7 +231,7 @@ size_t Replay::StepCount() const {
 std::string Replay::ToText() const {
   std::string text = fmt::format("{} {}\n{}\n", MAGIC, VERSION, Header(*this).dump());
   for (const Frame& frame : frames) {
-    text += fmt::format("{:08x} {:02x}", Bits(frame.seconds), frame.controls.Encode());
+    text += fmt::format("{:08x} {:02x}", FloatBits(frame.seconds), frame.controls.Encode());
     for (const ReplayControls& step : frame.steps) text += fmt::format(" {:02x}", step.Encode());
     text += '\n';
   }
@@ -292,8 +270,9 @@ bool Replay::FromText(std::string_view text, Replay& replay, std::string& error)
   nextLine(line);
   int version = 0;
   const std::string_view versionText = line.substr(magic.size());
-  const auto [versionEnd, status] = std::from_chars(versionText.data(), versionText.data() + versionText.size(), version);
-  if (status != std::errc() || versionEnd != versionText.data() + versionText.size()) {
+  const char* versionStop = versionText.data() + versionText.size();
+  const auto [versionEnd, status] = std::from_chars(versionText.data(), versionStop, version);
+  if (status != std::errc() || versionEnd != versionStop) {
     error = "its version line is damaged";
     return false;
   }

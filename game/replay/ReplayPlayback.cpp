@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cstring>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -14,6 +13,7 @@
 #include "game/bicycle/Bicycle.h"
 #include "game/bicycle/BicycleDesktopInput.h"
 #include "game/flow/FlightSceneBuilder.h"
+#include "game/replay/FloatBits.h"
 #include "game/ui/gameplay/GameplayControl.h"
 #include "game/ui/gameplay/PedalController.h"
 
@@ -25,11 +25,11 @@ void SwitchOff(const engine::SceneObject& root) {
   for (T* component : root.GetComponentsInChildren<T>(true)) component->SetEnabled(false);
 }
 
+// Bit for bit: a replay that flies as recorded gives the very same numbers.
 bool SameResult(const AttemptResult& a, const AttemptResult& b) {
   return a.outcome == b.outcome && a.trajectoryHash == b.trajectoryHash &&
-         std::memcmp(&a.distance, &b.distance, sizeof a.distance) == 0 &&
-         std::memcmp(&a.painIndex, &b.painIndex, sizeof a.painIndex) == 0 &&
-         std::memcmp(&a.gameSeconds, &b.gameSeconds, sizeof a.gameSeconds) == 0;
+         FloatBits(a.distance) == FloatBits(b.distance) && FloatBits(a.painIndex) == FloatBits(b.painIndex) &&
+         FloatBits(a.gameSeconds) == FloatBits(b.gameSeconds);
 }
 
 }  // namespace

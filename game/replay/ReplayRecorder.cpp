@@ -25,7 +25,8 @@ Replay::Frame ReplayRecorder::TakeFrame(float seconds) {
 void ReplayRecorder::LateUpdate() {
   if (!recording) return;
   const Bicycle* own = bike.Get();
-  if (const BicycleControls* controls = own ? own->Controls() : nullptr) frameControls = ReplayControls::Capture(*controls);
+  if (const BicycleControls* controls = own ? own->Controls() : nullptr)
+    frameControls = ReplayControls::Capture(*controls);
 }
 
 void ReplayRecorder::FixedUpdate() {

@@ -2,8 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <cstring>
 #include <sstream>
+
+#include "game/replay/FloatBits.h"
 
 namespace pedalwing {
 namespace {
@@ -11,24 +12,14 @@ namespace {
 constexpr const char* RESULT = "result";
 constexpr const char* ERROR = "error";
 
-uint32_t Bits(float value) {
-  uint32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-float FromBits(uint32_t bits) {
-  float value = 0.0f;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
 }  // namespace
 
 std::string AttemptWire::Encode(const AttemptResult& result) {
+  using game::FloatBits;
   return fmt::format("{} {} {} {} {:x} {:x} {:x} {:x} {:x} {:x}", RESULT, result.attempt, result.seed,
-                     static_cast<int>(result.outcome), Bits(result.distance), Bits(result.flightTime),
-                     Bits(result.maxHeight), Bits(result.painIndex), Bits(result.gameSeconds), result.trajectoryHash);
+                     static_cast<int>(result.outcome), FloatBits(result.distance), FloatBits(result.flightTime),
+                     FloatBits(result.maxHeight), FloatBits(result.painIndex), FloatBits(result.gameSeconds),
+                     result.trajectoryHash);
 }
 
 std::string AttemptWire::EncodeError(const std::string& message) { return fmt::format("{} {}", ERROR, message); }
@@ -50,11 +41,11 @@ bool AttemptWire::Decode(const std::string& line, AttemptResult& result, std::st
   in >> std::ws;
   if (!in.eof()) return false;
   read.outcome = static_cast<AttemptOutcome>(outcome);
-  read.distance = FromBits(distance);
-  read.flightTime = FromBits(flightTime);
-  read.maxHeight = FromBits(maxHeight);
-  read.painIndex = FromBits(painIndex);
-  read.gameSeconds = FromBits(gameSeconds);
+  read.distance = game::FloatFromBits(distance);
+  read.flightTime = game::FloatFromBits(flightTime);
+  read.maxHeight = game::FloatFromBits(maxHeight);
+  read.painIndex = game::FloatFromBits(painIndex);
+  read.gameSeconds = game::FloatFromBits(gameSeconds);
   result = read;
   return true;
 }

@@ -128,7 +128,8 @@ AttemptResult FlightSimulator::FlyAttempt(int attempt, game::Replay* recorded) {
   game::AttemptRun run;
   error = run.Build(engine, registry, setup);
   const auto* benchmarkPrefab = registry.Find<engine::Prefab>(BENCHMARK_PREFAB);
-  if (error.empty() && !benchmarkPrefab) error = fmt::format("the content has no flight benchmark \"{}\"", BENCHMARK_PREFAB);
+  if (error.empty() && !benchmarkPrefab)
+    error = fmt::format("the content has no flight benchmark \"{}\"", BENCHMARK_PREFAB);
   if (!error.empty()) return result;
 
   game::Bicycle* bike = run.Bike();
@@ -149,14 +150,8 @@ AttemptResult FlightSimulator::FlyAttempt(int attempt, game::Replay* recorded) {
   run.Start(frame, [benchmark] { benchmark->SetBenchmarkEnabled(true); });
   while (!run.Over()) run.RunFrame(frame);
 
-  const AttemptResult flown = run.Result();
-  result.outcome = flown.outcome;
-  result.distance = flown.distance;
-  result.flightTime = flown.flightTime;
-  result.maxHeight = flown.maxHeight;
-  result.painIndex = flown.painIndex;
-  result.gameSeconds = flown.gameSeconds;
-  result.trajectoryHash = flown.trajectoryHash;
+  result = run.Result();
+  result.attempt = attempt;
   if (recorded) {
     *recorded = run.Recording();
     recorded->pilot = PilotName(settings.pilot);

@@ -49,8 +49,10 @@ TEST(SimulatorArgumentsTest, BadArgumentsGiveOneLineAndExitCodeTwo) {
       {{"--jobs", "0"}, "--jobs takes a whole number from 1 to 256, not \"0\" (see --help)"},
       {{"--jobs", "257"}, "--jobs takes a whole number from 1 to 256, not \"257\" (see --help)"},
       {{"--record"}, "--record needs a value (see --help)"},
-      {{"--replay", "a.replay", "--seed", "4"}, "--replay flies the attempt the replay holds; it takes no --seed (see --help)"},
-      {{"--jobs", "2", "--replay", "a.replay"}, "--replay flies the attempt the replay holds; it takes no --jobs (see --help)"},
+      {{"--replay", "a.replay", "--seed", "4"},
+       "--replay flies the attempt the replay holds; it takes no --seed (see --help)"},
+      {{"--jobs", "2", "--replay", "a.replay"},
+       "--replay flies the attempt the replay holds; it takes no --jobs (see --help)"},
   };
   engine::LogCapture log;
   for (const BadArguments& bad : cases) {

@@ -145,7 +145,8 @@ TEST_F(SimulatorDeterminismTest, ThirtyAttemptsOfARunFlyAsEachAloneOnItsSeed) {
     const AttemptResult inRun = run.FlyAttempt(attempt);
     ASSERT_EQ(run.Error(), "");
     landed += inRun.outcome == pedalwing::AttemptOutcome::Landed;
-    FlightSimulator alone = Simulator(FlightSimulator::AttemptSeed(SEED, attempt), FlightSimulator::DEFAULT_ATTEMPT_SECONDS);
+    FlightSimulator alone =
+        Simulator(FlightSimulator::AttemptSeed(SEED, attempt), FlightSimulator::DEFAULT_ATTEMPT_SECONDS);
     const AttemptResult single = alone.FlyAttempt(1);
     EXPECT_EQ(single.trajectoryHash, inRun.trajectoryHash);
     EXPECT_EQ(single.outcome, inRun.outcome);

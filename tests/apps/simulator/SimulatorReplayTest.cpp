@@ -146,7 +146,8 @@ TEST_F(SimulatorReplayTest, APropellerEngagedByTheDragFliesAgainWithItsKick) {
   }
   size_t kicks = 0;
   for (const game::Replay::Frame& frame : recorded.frames)
-    for (const game::ReplayControls& step : frame.steps) kicks += step.engage == game::ReplayControls::Engage::WithTurbulence;
+    for (const game::ReplayControls& step : frame.steps)
+      kicks += step.engage == game::ReplayControls::Engage::WithTurbulence;
   EXPECT_EQ(kicks, 1u) << "the drag engaged the propeller once";
   ExpectFliesAsRecorded(recorded);
 }

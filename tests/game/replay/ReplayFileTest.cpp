@@ -193,7 +193,8 @@ TEST(ReplayFileTest, AKillWhileTheBestIsWrittenLeavesTheOldBestOrTheNewWhole) {
     // The next write goes through despite what the killed one left.
     ASSERT_TRUE(game::BestReplays::Offer(folder.Path(), Sample(200.0f), kept, error)) << error;
     EXPECT_TRUE(kept);
-    EXPECT_FALSE(std::filesystem::exists(engine::AtomicFile::TemporaryPath(folder.Path() / game::BestReplays::BEST_LANDED)));
+    const std::filesystem::path bestFile = folder.Path() / game::BestReplays::BEST_LANDED;
+    EXPECT_FALSE(std::filesystem::exists(engine::AtomicFile::TemporaryPath(bestFile)));
   }
 }
 
