@@ -1,6 +1,9 @@
 #include "apps/pedalwing/CommandLine.h"
 
+#include <cctype>
 #include <charconv>
+#include <filesystem>
+#include <utility>
 
 namespace pedalwing {
 namespace {
@@ -15,6 +18,23 @@ std::optional<int> ParseInteger(const std::string& text) {
   const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || failure != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
+}
+// "WIDTHxHEIGHT", each within what a window or a screenshot can sensibly be.
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+  constexpr int SMALLEST = 64;
+  constexpr int LARGEST = 8192;
+  const size_t cross = text.find('x');
+  if (cross == std::string::npos) return std::nullopt;
+  const std::optional<int> width = ParsePositive(text.substr(0, cross));
+  const std::optional<int> height = ParsePositive(text.substr(cross + 1));
+  if (!width || !height || *width < SMALLEST || *height < SMALLEST || *width > LARGEST || *height > LARGEST)
+    return std::nullopt;
+  return std::pair{*width, *height};
+}
+bool HasPngExtension(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".png";
 }
 }  // namespace
 
@@ -53,7 +73,19 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         parsed.error = "--screenshot takes the path of the PNG file to write";
         return parsed;
       }
+      if (!HasPngExtension(*text)) {
+        parsed.error = "--screenshot writes PNG only: '" + *text + "' does not end in .png";
+        return parsed;
+      }
       parsed.screenshot = *text;
+    } else if (argument == "--size") {
+      const std::optional<std::string> text = value();
+      const std::optional<std::pair<int, int>> size = text ? ParseSize(*text) : std::nullopt;
+      if (!size) {
+        parsed.error = "--size takes the window's width and height in pixels, such as 1080x1920 (64 to 8192 each)";
+        return parsed;
+      }
+      parsed.size = size;
     } else if (argument == "--seed") {
       const std::optional<std::string> text = value();
       const std::optional<int> seed = text ? ParseInteger(*text) : std::nullopt;
@@ -74,7 +106,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     } else if (argument == "--stage") {
       const std::optional<std::string> text = value();
       if (!text || text->empty()) {
-        parsed.error = "--stage takes flight, reward, landed, crashed, shed, bench or door";
+        parsed.error = "--stage takes flight, reward, landed, crashed, ending, shed, bench or door";
         return parsed;
       }
       parsed.stage = *text;
@@ -127,12 +159,14 @@ std::string CommandLine::Usage() {
          "  --frames N     stop after N frames (with --screenshot: frames drawn first, default 60)\n"
          "  --check-content  load and check every content file, print the problems, exit 0 (all valid) or 1\n"
          "  --content DIR  load content from DIR instead of the default folder\n"
-         "  --screenshot FILE.png  draw offscreen (no display needed), save the last frame, exit\n"
+         "  --screenshot FILE.png  draw offscreen (no display needed), save the last frame as PNG, exit\n"
+         "  --size WxH     the window's (or the screenshot's) size in pixels, such as 1080x1920; default 1280x720\n"
          "  --seed S       seed every random draw, for a run that can be repeated\n"
          "  --autopilot    the autopilot rides\n"
          "  --locale CODE  show the interface in that language (en, cs, de, es, fr) for this run\n"
          "  --stage NAME   with --screenshot: play to a state and hold it there: of the flight screen (flight,\n"
-         "                 reward, landed, crashed) or of the shed (shed: the standing point; bench: the build\n"
+         "                 reward, landed, crashed; ending: the best parts fly to the end of the game and its ending)\n"
+         "                 or of the shed (shed: the standing point; bench: the build\n"
          "                 bench's screen open; door: the flight loading after the door)\n"
          "  --scene NAME   after the start-up scene, go to NAME (MainMenu, the shed, or Gameplay, the flight)\n"
          "  --data-dir DIR keep the player's store in DIR (any run; wins over PEDALWING_DATA_DIR). Without it,\n"

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pedalwing {
@@ -13,6 +14,7 @@ struct CommandLine {
   bool checkContent = false;     // load and validate every content file, print the errors, exit 0 or 1
   std::string contentDirectory;  // empty: the default content folder
   std::string screenshot;        // set: draw offscreen, save the last frame as this PNG, exit
+  std::optional<std::pair<int, int>> size;  // set: the window's (and the screenshot's) width and height
   std::optional<int> seed;       // set: every random draw (and the scenery) follows it
   bool autopilot = false;        // the autopilot rides instead of the player
   std::string locale;            // set: the interface's language for this run, by locale code

@@ -61,6 +61,8 @@ void GameAudio::Synthesise(const engine::AssetRegistry& content, const std::func
   engine::Log::Message(fmt::format("Sound: {} clips synthesised in {:.0f} ms", synthesis.ClipCount(), milliseconds));
 }
 
+void GameAudio::SetPaused(bool paused) { system->SetPaused(paused); }
+
 bool GameAudio::Finish(std::string& error) {
   if (!wav.IsOpen()) return true;
   system->SetRecorder({});

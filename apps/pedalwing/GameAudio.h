@@ -31,6 +31,8 @@ class GameAudio {
   // Renders every sound recipe and music score on the worker tasks; progress (0 to 1) is called while the
   // main thread waits, for the loading bar.
   void Synthesise(const engine::AssetRegistry& content, const std::function<void(float)>& progress);
+  // The sound holds while the window is in the background.
+  void SetPaused(bool paused);
   // Finishes the recording and prints what it holds; false when the file could not be completed.
   bool Finish(std::string& error);
 

@@ -13,7 +13,11 @@
 #include "game/flow/GameManager.h"
 #include "game/shed/BuildInteractable.h"
 #include "game/shed/ExitInteractable.h"
+#include "game/bicycle/SO_BicycleComponentsCatalog.h"
+#include "game/bicycle/SO_BicycleConfiguration.h"
+#include "game/progress/AI_GameEnd.h"
 #include "game/progress/BicycleRecords.h"
+#include "game/progress/DataManager.h"
 #include "game/ui/gameplay/GameplayCanvas.h"
 #include "game/ui/gameplay/LandedScreenController.h"
 #include "game/ui/gameplay/RewardScreenController.h"
@@ -25,6 +29,7 @@ std::optional<ScreenshotStage::Stage> ScreenshotStage::Parse(std::string_view na
   if (name == "reward") return Stage::Reward;
   if (name == "landed") return Stage::Landed;
   if (name == "crashed") return Stage::Crashed;
+  if (name == "ending") return Stage::Ending;
   if (name == "shed") return Stage::Shed;
   if (name == "bench") return Stage::Bench;
   if (name == "door") return Stage::Door;
@@ -38,7 +43,9 @@ const char* ScreenshotStage::SceneOf(Stage stage) {
 
 void ScreenshotStage::AddWhenSceneLoads(engine::Engine& engine, Stage stage) {
   engine.Scenes().onSceneLoaded.Subscribe([stage](engine::Scene& scene) {
-    if (scene.Name() == SceneOf(stage)) scene.CreateObject("Screenshot Stage").AddComponent<ScreenshotStage>().stage = stage;
+    if (scene.Name() != SceneOf(stage)) return;
+    if (stage == Stage::Ending) FitBestParts();
+    scene.CreateObject("Screenshot Stage").AddComponent<ScreenshotStage>().stage = stage;
   });
 }
 
@@ -80,6 +87,7 @@ void ScreenshotStage::Update() {
     if (diving) controls->SetTiltRightPressed(true);
   }
 
+  if (stage == Stage::Ending) UpdateEnding(canvas);
   if (stage == Stage::Landed) {
     game::RewardScreenController* reward = canvas ? canvas->rewardScreen.Get() : nullptr;
     if (reward && reward->GetSceneObject().ActiveSelf()) {
@@ -97,19 +105,65 @@ namespace pedalwing {
 
 void ScreenshotStage::UpdateShed() {
   if (stage == Stage::Shed || tapped) return;
-  shedSeconds += engine::Time::DeltaTime();
-  if (shedSeconds < TAP_AFTER_SECONDS) return;
-  tapped = true;
   engine::Scene& scene = GetSceneObject().GetScene();
   game::Interactable* target = stage == Stage::Bench ? static_cast<game::Interactable*>(scene.FindObjectOfType<game::BuildInteractable>())
                                                      : scene.FindObjectOfType<game::ExitInteractable>();
   if (!target) {
     engine::Log::Error("Screenshot stage: the shed has no bench or door to tap");
+    tapped = true;
     return;
   }
+  // As a player would, first turn to face it.
+  if (shedSeconds == 0.0f) target->MakeCameraOperatorLookAtThisInteractable();
+  shedSeconds += engine::Time::DeltaTime();
+  if (shedSeconds < TAP_AFTER_SECONDS) return;
+  tapped = true;
   target->Interact();
   engine::Log::Message(fmt::format("Screenshot stage: the {} tapped at frame {}", stage == Stage::Bench ? "bench" : "door",
                                    engine::Time::FrameCount()));
+}
+
+}  // namespace pedalwing
+
+namespace pedalwing {
+
+void ScreenshotStage::FitBestParts() {
+  game::DataManager* data = game::DataManager::Instance();
+  game::SO_BicycleConfiguration* configuration = data ? data->BicycleConfiguration.Get() : nullptr;
+  const game::SO_BicycleComponentsCatalog* catalog = data ? data->ComponentsCatalog.Get() : nullptr;
+  if (!configuration || !catalog) {
+    engine::Log::Error("Screenshot stage: no bicycle configuration and catalog to fit the best parts to");
+    return;
+  }
+  using Kind = game::SO_BicycleComponent::Kind;
+  for (const Kind kind : {Kind::Propeller, Kind::Chain, Kind::Wings}) {
+    game::SO_BicycleComponent* best = nullptr;
+    for (const engine::Ref<game::SO_BicycleComponent>& entry : catalog->ListOf(kind))
+      if (game::SO_BicycleComponent* component = entry.Get(); component && (!best || component->index > best->index))
+        best = component;
+    if (!best) continue;
+    data->UnlockComponent(best);
+    if (kind == Kind::Propeller) configuration->SetPropeller(best);
+    if (kind == Kind::Chain) configuration->SetChainWheel(best);
+    if (kind == Kind::Wings) configuration->SetWings(best);
+  }
+}
+
+void ScreenshotStage::UpdateEnding(const game::GameplayCanvas* canvas) {
+  game::Bicycle* bike = game::Bicycle::Instance();
+  const game::AI_GameEnd* autopilot = bike ? bike->GetSceneObject().GetComponent<game::AI_GameEnd>() : nullptr;
+  if (autopilot && autopilot->StopTriggered() && !stopReported) {
+    stopReported = true;
+    engine::Log::Message(fmt::format("Screenshot stage: the bicycle stopped at the aeroplane at frame {}", engine::Time::FrameCount()));
+  }
+  const game::LandedScreenController* landed = canvas ? canvas->landedScreen.Get() : nullptr;
+  engine::Button* gameOver = landed ? landed->gameOverButton.Get() : nullptr;
+  if (gameOverPressed || !gameOver || !landed->GetSceneObject().ActiveSelf() || !gameOver->GetSceneObject().ActiveSelf()) return;
+  landedShownSeconds += engine::Time::DeltaTime();
+  if (landedShownSeconds < CLAIM_AFTER_SECONDS) return;
+  gameOverPressed = true;
+  engine::Log::Message(fmt::format("Screenshot stage: the game-over button pressed at frame {}", engine::Time::FrameCount()));
+  gameOver->onClick.Invoke();
 }
 
 }  // namespace pedalwing

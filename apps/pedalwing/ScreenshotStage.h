@@ -7,6 +7,9 @@
 namespace engine {
 class Engine;
 }
+namespace game {
+class GameplayCanvas;
+}
 
 namespace pedalwing {
 
@@ -17,18 +20,22 @@ namespace pedalwing {
 //   reward:  it flies to its landing, whose unlock (a fresh store's first long flight) brings the reward screen;
 //   landed:  as reward, and the reward is claimed a second after it appears, leading to the landed screen;
 //   crashed: a few seconds into the powered flight the stage pushes the nose down until the bicycle hits the
-//            ground; the crashed screen follows the rider's get-up.
+//            ground; the crashed screen follows the rider's get-up;
+//   ending:  a player who has unlocked every part flies with the best of each: a landing past the completion
+//            distance rides up to the aeroplane for the celebration, the game-over button is pressed a second
+//            after it appears, and the ending plays.
 // In the shed:
 //   shed:    the view from the standing point;
 //   bench:   the build bench tapped once the shed has faded in, so its screen opens;
 //   door:    the exit door tapped likewise, so the flight loads behind the fade.
 class ScreenshotStage : public engine::Behaviour {
  public:
-  enum class Stage { Flight, Reward, Landed, Crashed, Shed, Bench, Door };
+  enum class Stage { Flight, Reward, Landed, Crashed, Ending, Shed, Bench, Door };
 
   // Seconds of powered flight before the crashed stage dives.
   static constexpr float DIVE_AFTER_SECONDS = 0.5f;
-  // Seconds the reward screen shows before the landed stage claims it.
+  // Seconds the reward screen shows before the landed stage claims it, and the landed screen before the ending
+  // stage presses the game-over button.
   static constexpr float CLAIM_AFTER_SECONDS = 1.0f;
 
   // Seconds in the shed before the bench or the door is tapped (the shed's opening fade is over).
@@ -49,12 +56,18 @@ class ScreenshotStage : public engine::Behaviour {
 
  private:
   void UpdateShed();
+  void UpdateEnding(const game::GameplayCanvas* canvas);
+  // Every part unlocked and the best of each kind fitted, before the bicycle starts.
+  static void FitBestParts();
 
   bool started = false;
   bool diving = false;
   bool reported = false;
   bool endScreenReported = false;
   float rewardShownSeconds = 0.0f;
+  float landedShownSeconds = 0.0f;
+  bool stopReported = false;
+  bool gameOverPressed = false;
   float shedSeconds = 0.0f;
   bool tapped = false;
 };

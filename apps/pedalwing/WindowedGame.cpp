@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <thread>
+#include <tuple>
 
 #include "apps/pedalwing/GameAudio.h"
 #include "apps/pedalwing/flight/GameFlow.h"
@@ -19,6 +20,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/PlatformSystem.h"
 #include "engine/platform/QuitSignals.h"
+#include "engine/reflect/AssetRegistry.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/PlayerStore.h"
@@ -33,8 +35,9 @@
 namespace pedalwing {
 namespace {
 
-// Smooth edges suit the flat-shaded look; the quality settings may lower it later.
+// Smooth edges suit the flat-shaded look; a quality level, once set, says instead.
 constexpr int ANTIALIASING_SAMPLES = 4;
+// The quality levels the renderer chooses from, and the one it starts with.
 // A frame longer than this (a debugger stop, a dragged window) counts as this long.
 constexpr double LONGEST_FRAME = 0.25;
 
@@ -68,6 +71,7 @@ class Session {
 
     engine::WindowSettings settings;
     settings.hidden = Offscreen();
+    if (options.size) std::tie(settings.width, settings.height) = *options.size;
     std::string error;
     std::unique_ptr<engine::Window> window = engine::Window::Create(settings, error);
     if (!window) {
@@ -113,7 +117,7 @@ class Session {
     if (!options.stage.empty()) {
       stage = ScreenshotStage::Parse(options.stage);
       if (!stage || !Offscreen()) {
-        std::fprintf(stderr, "pedalwing: --stage takes flight, reward, landed, crashed, shed, bench or door, with --screenshot\n");
+        std::fprintf(stderr, "pedalwing: --stage takes flight, reward, landed, crashed, ending, shed, bench or door, with --screenshot\n");
         return false;
       }
       ScreenshotStage::AddWhenSceneLoads(*gameEngine, *stage);
@@ -144,6 +148,7 @@ class Session {
       lastFrameTime = now;
       // In the background the world holds still; the window still redraws.
       if (platform->IsPaused()) delta = 0.0;
+      audio->SetPaused(platform->IsPaused());
     }
     // Offscreen, each frame waits for the terrain the workers are making, so a seeded shot repeats exactly.
     if (Offscreen() || replay) gameEngine->Tasks().WaitIdle();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace engine {
 class AssetRegistry;
@@ -17,6 +18,8 @@ struct WindowedGameOptions {
   std::filesystem::path contentDirectory;
   // Set: draw that many frames offscreen at the target rate's fixed step, write the last as PNG, exit.
   std::optional<std::filesystem::path> screenshot;
+  // Set: the window's (and so the screenshot's) size in pixels instead of the default.
+  std::optional<std::pair<int, int>> size;
   int frames = -1;  // screenshot frames, or a frame limit for the window; −1: the default / until quit
   std::optional<int32_t> seed;
   bool autopilot = false;

@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
     pedalwing::WindowedGameOptions windowed;
     windowed.contentDirectory = content;
     if (!options.screenshot.empty()) windowed.screenshot = options.screenshot;
+    windowed.size = options.size;
     windowed.frames = options.frames;
     windowed.seed = options.seed;
     windowed.autopilot = options.autopilot;

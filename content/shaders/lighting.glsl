@@ -1,5 +1,6 @@
 // Light arriving at a surface, for the fragment stages of lit surfaces: the main directional light with its
-// shadow map, up to MAX_ADDITIONAL_LIGHTS point, spot or further directional lights, and hemisphere ambient.
+// shadow map, hemisphere ambient and, in the ADDITIONAL_LIGHTS variant the renderer draws objects that have
+// some with, up to MAX_ADDITIONAL_LIGHTS point, spot or further directional lights.
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -11,11 +12,13 @@ uniform vec4 uShadowParams;
 uniform vec2 uShadowFade;
 uniform float uShadowSoft;
 
+#ifdef ADDITIONAL_LIGHTS
 uniform int uAdditionalLightCount;
 uniform vec4 uAdditionalLightPositions[MAX_ADDITIONAL_LIGHTS];
 uniform vec4 uAdditionalLightColors[MAX_ADDITIONAL_LIGHTS];
 uniform vec4 uAdditionalLightDirections[MAX_ADDITIONAL_LIGHTS];
 uniform vec4 uAdditionalLightFalloffs[MAX_ADDITIONAL_LIGHTS];
+#endif
 
 // The surface's normal facing the viewer: the face's own (from how the position changes across the screen)
 // for flat shading, else the interpolated one.
@@ -55,6 +58,7 @@ vec3 MainLight(vec3 worldPosition, vec3 normal) {
   return uLightColor * facing * shadow;
 }
 
+#ifdef ADDITIONAL_LIGHTS
 // Point and spot lights fall off as 1/d², windowed by (1 − (d/range)⁴)² so they end at their range without an
 // edge; a spot's cone fades as saturate(cos · scale + offset)². Directional ones (w 0) do neither.
 vec3 AdditionalLight(vec3 worldPosition, vec3 normal) {
@@ -74,8 +78,13 @@ vec3 AdditionalLight(vec3 worldPosition, vec3 normal) {
   }
   return sum;
 }
+#endif
 
 // Everything that lights the surface, to multiply its colour with.
 vec3 SurfaceLight(vec3 worldPosition, vec3 normal) {
-  return AmbientLight(normal) + MainLight(worldPosition, normal) + AdditionalLight(worldPosition, normal);
+  vec3 light = AmbientLight(normal) + MainLight(worldPosition, normal);
+#ifdef ADDITIONAL_LIGHTS
+  light += AdditionalLight(worldPosition, normal);
+#endif
+  return light;
 }

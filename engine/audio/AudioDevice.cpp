@@ -181,6 +181,17 @@ void AudioDevice::SetListener(const Vector3& position, const Vector3& forward, c
   alListenerfv(AL_ORIENTATION, orientation);
 }
 
+void AudioDevice::SetPaused(bool paused) {
+  if (alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) {
+    static const auto pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
+    static const auto resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device, "alcDeviceResumeSOFT"));
+    if (paused ? pause : resume) (paused ? pause : resume)(device);
+    return;
+  }
+  // Without the extension the voices go on, unheard.
+  alListenerf(AL_GAIN, paused ? 0.0f : 1.0f);
+}
+
 void AudioDevice::RenderSamples(int16_t* out, size_t frames) {
   if (!loopback || frames == 0) return;
   static const LPALCRENDERSAMPLESSOFT render = LoopbackRender();

@@ -58,6 +58,8 @@ class AudioDevice {
   void SetPlaced(uint32_t voice, const Vector3& position, float minDistance, float maxDistance);
 
   void SetListener(const Vector3& position, const Vector3& forward, const Vector3& up);
+  // Holds the whole output (the game is in the background) or lets it go on.
+  void SetPaused(bool paused);
 
   // Loopback only: mixes the next frames into out (frames × 2 values).
   void RenderSamples(int16_t* out, size_t frames);

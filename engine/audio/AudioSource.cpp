@@ -58,7 +58,7 @@ void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::Play() {
   if (!IsActiveAndEnabled()) {
-    Log::Warning("AudioSource on \"" + GetSceneObject().Name() + "\" cannot play while it is disabled");
+    WarnDisabled();
     return;
   }
   state = PlayState::Playing;
@@ -91,10 +91,15 @@ void AudioSource::UnPause() {
 
 void AudioSource::PlayOneShot(AudioClip& shot, float volumeScale) {
   if (!IsActiveAndEnabled()) {
-    Log::Warning("AudioSource on \"" + GetSceneObject().Name() + "\" cannot play while it is disabled");
+    WarnDisabled();
     return;
   }
   if (AudioSystem* system = AudioSystem::Current()) system->StartOneShot(*this, shot, volumeScale, DrawPitchFactor(pitchVariation));
+}
+
+void AudioSource::WarnDisabled() const {
+  const std::string name = IsAttached() ? "\"" + GetSceneObject().Name() + "\"" : "an object not yet made";
+  Log::Warning("AudioSource on " + name + " cannot play while it is disabled");
 }
 
 float AudioSource::Time() const {

@@ -63,6 +63,7 @@ class AudioSource : public Behaviour {
 
  private:
   friend class AudioSystem;
+  void WarnDisabled() const;
   enum class PlayState { Stopped, Playing, Paused };
   struct OneShot {
     uint32_t voice = 0;

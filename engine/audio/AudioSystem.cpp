@@ -60,6 +60,12 @@ AudioSystem* AudioSystem::Current() { return currentSystem; }
 bool AudioSystem::IsLoopback() const { return device && device->IsLoopback(); }
 int AudioSystem::Frequency() const { return device ? device->Frequency() : 0; }
 
+void AudioSystem::SetPaused(bool value) {
+  if (value == paused) return;
+  paused = value;
+  if (device) device->SetPaused(value);
+}
+
 void AudioSystem::Preload(const AudioClip& clip) {
   if (device) BufferOf(clip);
 }
@@ -285,6 +291,7 @@ void AudioSystem::UpdateOneShots(AudioSource& source, float gain, bool held) {
 }
 
 void AudioSystem::Update(float unscaledDeltaSeconds) {
+  if (paused) return;
   UpdateListener();
   for (AudioSource* source : AudioSource::AllSources()) {
     if (!source->IsAttached()) continue;

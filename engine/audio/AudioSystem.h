@@ -58,6 +58,8 @@ class AudioSystem : public EngineSystem {
   void SetRecorder(Recorder recorder) { record = std::move(recorder); }
   // Loopback: mixes the next frames now, into out (frames × 2 values), and hands them to the recorder.
   void RenderLoopback(int16_t* out, size_t frames);
+  // The whole output held while the game is in the background, every voice where it was.
+  void SetPaused(bool paused);
   // The per-frame update (Render calls it with the frame's unscaled time; tests may call it directly).
   void Update(float unscaledDeltaSeconds);
 
@@ -92,6 +94,7 @@ class AudioSystem : public EngineSystem {
   Recorder record;
   std::vector<int16_t> mix;
   double owedFrames = 0.0;
+  bool paused = false;
 };
 
 }  // namespace engine

@@ -53,7 +53,7 @@ ClipSynthesis::ClipSynthesis(const AssetRegistry& registry) {
     job->clip = score;
     job->weight = static_cast<float>(score->PieceLength()) + NOTE_WEIGHT * static_cast<float>(score->Notes().size());
     job->render = [input = score->RenderInput()](std::atomic<float>& progress) {
-      return Rendered{2, input.definition.sampleRate, MusicSynth::Render(input, &progress)};
+      return Rendered{input.definition.channels, input.definition.sampleRate, MusicSynth::Render(input, &progress)};
     };
     jobs.push_back(std::move(job));
   }

@@ -9,6 +9,7 @@ void MusicDefinition::Reflect(TypeBuilder<MusicDefinition>& type) {
   type.Field("tempo", &D::tempo, 100.0f)
       .Field("beatsPerBar", &D::beatsPerBar, 4)
       .Field("sampleRate", &D::sampleRate, 44100)
+      .Field("channels", &D::channels, 2)
       .Field("gain", &D::gain, 0.8f)
       .Field("seed", &D::seed, 1)
       .Field("loop", &D::loop, true)

@@ -21,6 +21,8 @@ struct MusicDefinition {
   float tempo = 100.0f;
   int beatsPerBar = 4;
   int sampleRate = 44100;
+  // 2: the stereo mix; 1: folded to mono, for a piece played from a place in the world (a gramophone's horn).
+  int channels = 2;
   float gain = 0.8f;
   int32_t seed = 1;
   bool loop = true;

@@ -6,6 +6,7 @@
 
 #include "engine/audio/MusicSynth.h"
 #include "engine/audio/NoteSequence.h"
+#include "engine/audio/RangeRules.h"
 #include "engine/audio/SoundRecipe.h"
 #include "engine/reflect/LoadReport.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -13,26 +14,8 @@
 namespace engine {
 namespace {
 
-struct Rule {
-  const char* name;
-  float value;
-  float low;
-  float high;
-};
-
-bool CheckRules(std::initializer_list<Rule> rules, std::string& field, std::string& problem) {
-  for (const Rule& rule : rules) {
-    if (!(rule.value >= rule.low && rule.value <= rule.high)) {
-      field = rule.name;
-      problem = fmt::format("{} is outside [{}, {}]", rule.value, rule.low, rule.high);
-      return false;
-    }
-  }
-  return true;
-}
-
 bool CheckInstrument(const MusicInstrument& i, std::string& field, std::string& problem) {
-  if (!CheckRules({{"gain", i.gain, 0.0f, 16.0f},
+  if (!RangeRules::Check({{"gain", i.gain, 0.0f, 16.0f},
                    {"pan", i.pan, -1.0f, 1.0f},
                    {"reverb", i.reverb, 0.0f, 1.0f},
                    {"transpose", static_cast<float>(i.transpose), -48.0f, 48.0f},
@@ -105,10 +88,11 @@ void MusicScore::OnLoaded(LoadReport& report) {
 bool MusicScore::Compose(std::string& field, std::string& problem) {
   notes.clear();
   pieceSeconds = 0.0;
-  if (!CheckRules({{"tempo", tempo, 20.0f, 400.0f},
+  if (!RangeRules::Check({{"tempo", tempo, 20.0f, 400.0f},
                    {"beatsPerBar", static_cast<float>(beatsPerBar), 1.0f, 16.0f},
                    {"sampleRate", static_cast<float>(sampleRate), static_cast<float>(SoundDefinition::MIN_SAMPLE_RATE),
                     static_cast<float>(SoundDefinition::MAX_SAMPLE_RATE)},
+                   {"channels", static_cast<float>(MusicDefinition::channels), 1.0f, 2.0f},
                    {"gain", gain, 0.0f, 8.0f},
                    {"reverb.size", reverb.size, 0.0f, 1.0f},
                    {"reverb.decay", reverb.decay, 0.05f, 20.0f},
@@ -164,7 +148,7 @@ bool MusicScore::Compose(std::string& field, std::string& problem) {
       return false;
     }
     const MusicInstrument& played = instrument->second;
-    if (!CheckRules({{"arpeggioStep", part.arpeggioStep, 1.0f / 64.0f, 64.0f}, {"gain", part.gain, 0.0f, 16.0f}},
+    if (!RangeRules::Check({{"arpeggioStep", part.arpeggioStep, 1.0f / 64.0f, 64.0f}, {"gain", part.gain, 0.0f, 16.0f}},
                     field, problem)) {
       field = at + "." + field;
       return false;
@@ -246,7 +230,7 @@ MusicRenderInput MusicScore::RenderInput() const {
 
 void MusicScore::Synthesise() {
   const MusicRenderInput input = RenderInput();
-  SetSamples(2, sampleRate, MusicSynth::Render(input, nullptr));
+  SetSamples(MusicDefinition::channels, sampleRate, MusicSynth::Render(input, nullptr));
 }
 
 }  // namespace engine

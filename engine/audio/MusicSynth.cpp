@@ -114,10 +114,19 @@ std::vector<int16_t> MusicSynth::Render(const MusicRenderInput& input, std::atom
     }
   }
   const size_t kept = definition.loop ? frames : total;
-  std::vector<int16_t> pcm(kept * 2);
-  for (size_t i = 0; i < kept; ++i) {
-    pcm[2 * i] = static_cast<int16_t>(std::lround(Limit(mix.left[i] * definition.gain) * 32767.0f));
-    pcm[2 * i + 1] = static_cast<int16_t>(std::lround(Limit(mix.right[i] * definition.gain) * 32767.0f));
+  auto toPcm = [&definition](float sample) {
+    return static_cast<int16_t>(std::lround(Limit(sample * definition.gain) * 32767.0f));
+  };
+  std::vector<int16_t> pcm;
+  if (definition.channels == 1) {
+    pcm.resize(kept);
+    for (size_t i = 0; i < kept; ++i) pcm[i] = toPcm(0.5f * (mix.left[i] + mix.right[i]));
+  } else {
+    pcm.resize(kept * 2);
+    for (size_t i = 0; i < kept; ++i) {
+      pcm[2 * i] = toPcm(mix.left[i]);
+      pcm[2 * i + 1] = toPcm(mix.right[i]);
+    }
   }
   if (progress) progress->store(1.0f);
   return pcm;

@@ -13,7 +13,7 @@ struct MusicRenderInput;
 // 16 bits. Pure computation on its input, so it runs on worker threads; the same input gives the same samples.
 class MusicSynth {
  public:
-  // Interleaved stereo at the score's rate, exactly the piece long. progress, when given, climbs to 1.
+  // At the score's rate, interleaved when stereo, exactly the piece long. progress, when given, climbs to 1.
   static std::vector<int16_t> Render(const MusicRenderInput& input, std::atomic<float>* progress);
 };
 

@@ -72,9 +72,10 @@ class Parser {
 
   static std::optional<double> Length(const std::string& text) {
     const size_t slash = text.find('/');
+    const std::string above = text.substr(0, slash);
     char* end = nullptr;
-    const double numerator = std::strtod(text.substr(0, slash).c_str(), &end);
-    if (text.empty() || *end != '\0') return std::nullopt;
+    const double numerator = std::strtod(above.c_str(), &end);
+    if (above.empty() || *end != '\0') return std::nullopt;
     double value = numerator;
     if (slash != std::string::npos) {
       const std::string below = text.substr(slash + 1);

@@ -46,7 +46,13 @@ float Oscillator::Next(float cyclesPerSample, float phaseOffset) {
       value = 0.0f;
       break;
   }
-  phase = Wrap(phase + cyclesPerSample);
+  // Less than a cycle per sample: one step back into [0, 1) is the same as the floor, and cheaper.
+  phase += cyclesPerSample;
+  if (phase >= 1.0f) {
+    phase -= 1.0f;
+  } else if (phase < 0.0f) {
+    phase += 1.0f;
+  }
   return value;
 }
 

@@ -9,7 +9,7 @@ class Oscillator {
  public:
   explicit Oscillator(Waveform waveform = Waveform::Sine, float startPhase = 0.0f);
 
-  // One sample at the given frequency (cycles per sample, below 0.5), with an extra phase offset in cycles
+  // One sample at the given frequency (cycles per sample, below 1 either way), with an extra phase offset in cycles
   // for phase modulation; then advances.
   float Next(float cyclesPerSample, float phaseOffset = 0.0f);
   float Phase() const { return phase; }

@@ -22,7 +22,7 @@ class Reverb {
     float Read() const { return buffer[at]; }
     void Write(float value) {
       buffer[at] = value;
-      at = (at + 1) % buffer.size();
+      if (++at == buffer.size()) at = 0;
     }
   };
   static constexpr int LINES = 4;

@@ -2,49 +2,35 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/RangeRules.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace engine {
 namespace {
 
-bool InRange(float value, float low, float high) { return value >= low && value <= high; }
-
 bool CheckLayer(const SoundLayer& layer, const SoundDefinition& sound, std::string& field, std::string& problem) {
   const float nyquist = static_cast<float>(sound.sampleRate) * 0.5f;
-  struct Rule {
-    const char* name;
-    float value;
-    float low;
-    float high;
-  };
-  const Rule rules[] = {
-      {"frequency", layer.frequency, 0.01f, nyquist},
-      {"start", layer.start, 0.0f, sound.duration},
-      {"length", layer.length, 0.0f, SoundDefinition::MAX_DURATION},
-      {"gain", layer.gain, 0.0f, 100.0f},
-      {"cutoff", layer.cutoff, 10.0f, nyquist},
-      {"resonance", layer.resonance, 0.1f, 40.0f},
-      {"fmRatio", layer.fmRatio, 0.0f, 64.0f},
-      {"fmIndex", layer.fmIndex, 0.0f, 64.0f},
-      {"vibratoRate", layer.vibratoRate, 0.0f, 1000.0f},
-      {"vibratoDepth", layer.vibratoDepth, 0.0f, 48.0f},
-      {"tremoloRate", layer.tremoloRate, 0.0f, 1000.0f},
-      {"tremoloDepth", layer.tremoloDepth, 0.0f, 1.0f},
-      {"drive", layer.drive, 0.0f, 100.0f},
-      {"repeat", layer.repeat, 0.0f, SoundDefinition::MAX_DURATION},
-      {"repeatCount", static_cast<float>(layer.repeatCount), 0.0f, SoundDefinition::MAX_REPETITIONS},
-      {"repeatJitter", layer.repeatJitter, 0.0f, 1.0f},
-      {"gainJitter", layer.gainJitter, 0.0f, 1.0f},
-      {"pitchJitter", layer.pitchJitter, 0.0f, 48.0f},
-      {"cutoffJitter", layer.cutoffJitter, 0.0f, 8.0f},
-  };
-  for (const Rule& rule : rules) {
-    if (!InRange(rule.value, rule.low, rule.high)) {
-      field = rule.name;
-      problem = fmt::format("{} is outside [{}, {}]", rule.value, rule.low, rule.high);
-      return false;
-    }
-  }
+  if (!RangeRules::Check({{"frequency", layer.frequency, 0.01f, nyquist},
+                          {"start", layer.start, 0.0f, sound.duration},
+                          {"length", layer.length, 0.0f, SoundDefinition::MAX_DURATION},
+                          {"gain", layer.gain, 0.0f, 100.0f},
+                          {"cutoff", layer.cutoff, 10.0f, nyquist},
+                          {"resonance", layer.resonance, 0.1f, 40.0f},
+                          {"fmRatio", layer.fmRatio, 0.0f, 64.0f},
+                          {"fmIndex", layer.fmIndex, 0.0f, 64.0f},
+                          {"vibratoRate", layer.vibratoRate, 0.0f, 1000.0f},
+                          {"vibratoDepth", layer.vibratoDepth, 0.0f, 48.0f},
+                          {"tremoloRate", layer.tremoloRate, 0.0f, 1000.0f},
+                          {"tremoloDepth", layer.tremoloDepth, 0.0f, 1.0f},
+                          {"drive", layer.drive, 0.0f, 100.0f},
+                          {"repeat", layer.repeat, 0.0f, SoundDefinition::MAX_DURATION},
+                          {"repeatCount", static_cast<float>(layer.repeatCount), 0.0f, SoundDefinition::MAX_REPETITIONS},
+                          {"repeatJitter", layer.repeatJitter, 0.0f, 1.0f},
+                          {"gainJitter", layer.gainJitter, 0.0f, 1.0f},
+                          {"pitchJitter", layer.pitchJitter, 0.0f, 48.0f},
+                          {"cutoffJitter", layer.cutoffJitter, 0.0f, 8.0f}},
+                         field, problem))
+    return false;
   if (layer.repeat > 0.0f && sound.duration / layer.repeat > SoundDefinition::MAX_REPETITIONS) {
     field = "repeat";
     problem = fmt::format("{} s repeats more than {} times in the sound", layer.repeat, SoundDefinition::MAX_REPETITIONS);
@@ -67,26 +53,13 @@ void SoundDefinition::Reflect(TypeBuilder<SoundDefinition>& type) {
 }
 
 bool SoundDefinition::Check(std::string& field, std::string& problem) const {
-  if (!InRange(duration, 0.001f, MAX_DURATION)) {
-    field = "duration";
-    problem = fmt::format("{} s is outside [0.001, {}]", duration, MAX_DURATION);
+  if (!RangeRules::Check({{"duration", duration, 0.001f, MAX_DURATION},
+                          {"sampleRate", static_cast<float>(sampleRate), static_cast<float>(MIN_SAMPLE_RATE),
+                           static_cast<float>(MAX_SAMPLE_RATE)},
+                          {"peak", peak, 0.0f, 1.0f},
+                          {"crossfade", crossfade, 0.0f, duration * 0.5f}},
+                         field, problem))
     return false;
-  }
-  if (sampleRate < MIN_SAMPLE_RATE || sampleRate > MAX_SAMPLE_RATE) {
-    field = "sampleRate";
-    problem = fmt::format("{} is outside [{}, {}]", sampleRate, MIN_SAMPLE_RATE, MAX_SAMPLE_RATE);
-    return false;
-  }
-  if (!InRange(peak, 0.0f, 1.0f)) {
-    field = "peak";
-    problem = fmt::format("{} is outside [0, 1]", peak);
-    return false;
-  }
-  if (!InRange(crossfade, 0.0f, duration * 0.5f)) {
-    field = "crossfade";
-    problem = fmt::format("{} s is outside [0, half the duration]", crossfade);
-    return false;
-  }
   if (layers.empty()) {
     field = "layers";
     problem = "a sound needs at least one layer";

@@ -54,6 +54,7 @@ MeshRenderer::~MeshRenderer() {
 void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> values) {
   materials = std::move(values);
   ownsMaterial.assign(materials.size(), false);
+  MaterialsChanged();
 }
 
 void MeshRenderer::SetSharedMaterial(size_t slot, std::shared_ptr<Material> value) {
@@ -64,12 +65,7 @@ void MeshRenderer::SetSharedMaterial(size_t slot, std::shared_ptr<Material> valu
   }
   materials[slot] = std::move(value);
   ownsMaterial[slot] = false;
-}
-
-const Material* MeshRenderer::MaterialFor(int subMesh) const {
-  if (materials.empty()) return nullptr;
-  const size_t slot = std::min(static_cast<size_t>(std::max(subMesh, 0)), materials.size() - 1);
-  return materials[slot].get();
+  MaterialsChanged();
 }
 
 Material& MeshRenderer::OwnMaterial(size_t slot) {
@@ -77,6 +73,7 @@ Material& MeshRenderer::OwnMaterial(size_t slot) {
   if (!ownsMaterial[slot]) {
     materials[slot] = materials[slot] ? materials[slot]->Clone() : std::make_shared<Material>();
     ownsMaterial[slot] = true;
+    MaterialsChanged();
   }
   return *materials[slot];
 }

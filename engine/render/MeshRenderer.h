@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -46,7 +47,10 @@ class MeshRenderer : public Component {
   // One slot's; setting a slot past the end adds slots up to it (those between take the last material).
   void SetSharedMaterial(size_t slot, std::shared_ptr<Material> value);
   // The material sub-mesh n draws with (the last slot's past the end; null with none).
-  const Material* MaterialFor(int subMesh) const;
+  const Material* MaterialFor(int subMesh) const {
+    if (subMesh <= 0 || materials.size() <= 1) return firstMaterial;
+    return materials[std::min(static_cast<size_t>(subMesh), materials.size() - 1)].get();
+  }
   int MaterialCount() const { return static_cast<int>(materials.size()); }
   // A slot's own material: copied from the shared one on first use, so changing it changes only this object
   // (a copy is also drawn in its own batch).
@@ -66,7 +70,11 @@ class MeshRenderer : public Component {
   static const std::vector<MeshRenderer*>& AllRenderers();
 
  private:
+  void MaterialsChanged() { firstMaterial = materials.empty() ? nullptr : materials.front().get(); }
+
   std::vector<std::shared_ptr<Material>> materials;
+  // Slot 0's, kept beside the renderer: what nearly every draw asks for, without a trip to the list.
+  const Material* firstMaterial = nullptr;
   std::vector<bool> ownsMaterial;  // per slot
   bool enabled = true;
   size_t registrySlot = 0;

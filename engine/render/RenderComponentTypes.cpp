@@ -5,6 +5,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneEnvironment.h"
 
 namespace engine {
 
@@ -24,6 +25,7 @@ void RegisterRenderComponentTypes() {
   TypeRegistry::Register<Light>("Light");
   TypeRegistry::Register<MeshRenderer>("MeshRenderer");
   TypeRegistry::Register<LineRenderer>("LineRenderer");
+  TypeRegistry::Register<SceneEnvironment>("SceneEnvironment");
 }
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 
 namespace engine {
 
-// Registers the renderer's components for content ("Camera", "Light", "MeshRenderer", "LineRenderer") and
-// their enumerations. RegisterRenderTypes calls it; calling again is harmless.
+// Registers the renderer's components for content ("Camera", "Light", "MeshRenderer", "LineRenderer",
+// "SceneEnvironment") and their enumerations. RegisterRenderTypes calls it; calling again is harmless.
 void RegisterRenderComponentTypes();
 
 }  // namespace engine

@@ -3,6 +3,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 // Distance fog, applied by the built-in shaders: opacity = min(maxOpacity, 1 − e^(−density · (d − startDistance)))
 // for a surface d metres from the camera, blended towards color.
 struct FogSettings {
@@ -11,6 +14,8 @@ struct FogSettings {
   float density = 0.004f;
   float startDistance = 0.0f;
   float maxOpacity = 1.0f;
+
+  static void Reflect(TypeBuilder<FogSettings>& type);
 };
 
 // The sky cameras clear to with CameraClearFlags::Sky: a gradient from the horizon to the zenith above and to
@@ -27,6 +32,8 @@ struct SkySettings {
   // Share of the sky's cells holding a star (0 none), and how bright they get.
   float starDensity = 0.0f;
   float starBrightness = 0.8f;
+
+  static void Reflect(TypeBuilder<SkySettings>& type);
 };
 
 struct ShadowSettings {
@@ -40,8 +47,9 @@ struct ShadowSettings {
   float normalOffset = 1.5f;
 };
 
-// Scene-wide lighting, sky, fog and shadows, read by the render system each frame. Game code sets them for its
-// scene (a scene's builder, or a component such as the fog controller). Reset() restores the defaults, for
+// Scene-wide lighting, sky, fog and shadows, read by the render system each frame. A scene's palette comes
+// from content (an EnvironmentProfile, applied by the scene's SceneEnvironment); game code may change them
+// after (a component such as the fog controller). Reset() restores the defaults, for
 // scene changes and tests.
 struct RenderSettings {
   // Ambient light from above and from below; a surface gets the mix its normal faces.

@@ -20,6 +20,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderPipelineAsset.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/RenderTexture.h"
@@ -31,6 +33,10 @@ namespace engine {
 namespace {
 
 constexpr const char* BUILTIN_SHADERS[] = {"lit", "unlit", "shadow", "sky", "line", "overlay", "fxaa", "sketch"};
+// Shaders that take additional lights do so in a variant with this define, drawn only for objects that have
+// some: the rest keep a program without the lights' uniforms, which costs nothing extra per draw.
+constexpr const char* ADDITIONAL_LIGHTS_DEFINE = "ADDITIONAL_LIGHTS";
+constexpr const char* BUILTIN_LIT_SHADERS[] = {"lit", "sketch"};
 // Floats per line vertex: position, colour.
 constexpr size_t LINE_FLOATS = 7;
 // Casters this far behind the shadowed area (towards the light) still throw their shadow into it.
@@ -78,6 +84,7 @@ RenderSystem::~RenderSystem() {
 bool RenderSystem::LoadBuiltinShaders() {
   bool ok = true;
   for (const char* name : BUILTIN_SHADERS) ok = shaders.Get(name) != nullptr && ok;
+  for (const char* name : BUILTIN_LIT_SHADERS) ok = shaders.Get(name, {ADDITIONAL_LIGHTS_DEFINE}) != nullptr && ok;
   return ok;
 }
 
@@ -127,6 +134,7 @@ void RenderSystem::Render() {
   }
   EnsureFrameTarget();
   frameShaders.clear();
+  ReadQuality();
 
   std::vector<Camera*> cameras;
   for (Camera* camera : Camera::AllCameras())
@@ -137,15 +145,17 @@ void RenderSystem::Render() {
     return pass->Event() != RenderPassEvent::AfterCameras && pass->ReadsTarget();
   });
   screenTarget = frameTarget.get();
-  if (antialiasingSamples > 1 && !perCameraPasses) {
+  if (quality.samples > 1 && !perCameraPasses) {
     if (!multisampleTarget || multisampleTarget->Width() != screenWidth || multisampleTarget->Height() != screenHeight ||
-        multisampleTarget->Samples() != antialiasingSamples) {
+        multisampleRequested != quality.samples) {
       multisampleTarget = std::make_unique<RenderTarget>(screenWidth, screenHeight, RenderTargetKind::Multisample,
-                                                         antialiasingSamples);
+                                                         quality.samples);
+      multisampleRequested = quality.samples;
       if (!multisampleTarget->IsComplete()) Log::Warning("Anti-aliasing is unavailable; drawing without it");
     }
     if (multisampleTarget->IsComplete()) screenTarget = multisampleTarget.get();
   }
+  stats.screenSamples = screenTarget->Kind() == RenderTargetKind::Multisample ? screenTarget->Samples() : 1;
 
   // The frame starts black: a scene without a camera shows nothing rather than last frame's leftovers.
   screenTarget->Bind();
@@ -155,7 +165,6 @@ void RenderSystem::Render() {
 
   ComputeWorldBounds();
   const Light* light = Light::MainDirectional();
-  const RenderSettings& settings = RenderSettings::Active();
   if (light) {
     lightDirection = light->Direction();
     lightColor = Rgb(light->color) * light->intensity;
@@ -163,14 +172,15 @@ void RenderSystem::Render() {
     lightDirection = Vector3(0.0f, -1.0f, 0.0f);
     lightColor = Vector3(0.0f);
   }
-  additionalLights.BeginFrame(light, AdditionalLights::MAX_PER_OBJECT);
+  additionalLights.BeginFrame(light, quality.maxAdditionalLights);
   lastLightShader = nullptr;
   stats.additionalLights = additionalLights.Count();
   stats.maxLightsPerObject = additionalLights.PerObject();
   shadowsOn = false;
   Camera* shadowCamera = Camera::Main();
   if (!shadowCamera && !cameras.empty()) shadowCamera = cameras.front();
-  if (light && light->shadows != LightShadows::None && shadowCamera && settings.shadows.distance > 0.0f)
+  if (light && light->shadows != LightShadows::None && quality.mainLightShadows && shadowCamera &&
+      quality.shadowDistance > 0.0f)
     DrawShadowMap(*shadowCamera, *light);
 
   CameraFrame last{};
@@ -218,6 +228,23 @@ void RenderSystem::Render() {
 }
 
 RenderTarget* RenderSystem::TextureTarget(const RenderTexture& texture) { return textureTargets.Resolved(texture); }
+
+void RenderSystem::ReadQuality() {
+  const ShadowSettings& shadows = RenderSettings::Active().shadows;
+  quality = FrameQuality();
+  quality.shadowResolution = shadows.resolution;
+  quality.shadowDistance = shadows.distance;
+  quality.samples = antialiasingSamples;
+  const RenderPipelineAsset* pipeline = QualitySettings::CurrentPipeline();
+  if (!pipeline) return;
+  quality.mainLightShadows = pipeline->mainLightShadows;
+  quality.shadowResolution = pipeline->shadowResolution;
+  // The scene says how far its shadows need to reach; the level caps it.
+  quality.shadowDistance = std::min(shadows.distance, pipeline->shadowDistance);
+  quality.softShadows = pipeline->softShadows;
+  quality.samples = std::max(1, pipeline->msaaSampleCount);
+  quality.maxAdditionalLights = pipeline->maxAdditionalLights;
+}
 
 void RenderSystem::RenderCamera(Camera& camera) {
   RenderTarget* target = screenTarget;
@@ -270,12 +297,18 @@ void RenderSystem::RenderCamera(Camera& camera) {
   currentFrame = nullptr;
 }
 
-Shader* RenderSystem::ShaderFor(const Material& material) {
-  const auto found = frameShaders.find(&material);
-  if (found != frameShaders.end()) return found->second;
-  Shader* shader = shaders.Get(material.shaderName);
-  frameShaders.emplace(&material, shader);
-  return shader;
+Shader* RenderSystem::ShaderFor(const Material& material, bool additionalLights) {
+  auto [found, added] = frameShaders.try_emplace(&material);
+  MaterialShaders& entry = found->second;
+  if (added) entry.plain = shaders.Get(material.shaderName);
+  if (!additionalLights || !entry.plain) return entry.plain;
+  if (!entry.lightsLooked) {
+    entry.lightsLooked = true;
+    Shader* variant = shaders.Get(material.shaderName, {ADDITIONAL_LIGHTS_DEFINE});
+    // A shader that takes no additional lights has no such uniforms in its variant either: the plain one serves.
+    entry.lit = variant && variant->Location(BuiltinUniform::AdditionalLightCount) >= 0 ? variant : entry.plain;
+  }
+  return entry.lit;
 }
 
 const GpuMesh* RenderSystem::Upload(const std::shared_ptr<Mesh>& mesh) {
@@ -319,6 +352,7 @@ void RenderSystem::Collect(const CameraFrame& frame) {
   opaque.clear();
   transparent.clear();
   const Frustum frustum(frame.viewProjection);
+  const bool anyLights = additionalLights.Any();
   const std::vector<MeshRenderer*>& renderers = MeshRenderer::AllRenderers();
   for (size_t i = 0; i < renderers.size(); ++i) {
     const BoundingBox& bounds = worldBounds[i];
@@ -333,16 +367,18 @@ void RenderSystem::Collect(const CameraFrame& frame) {
       continue;
     }
     const GpuMesh* gpu = nullptr;
-    const uint32_t lightSet = additionalLights.Any() ? additionalLights.SetFor(bounds) : 0;
+    const uint32_t lightSet = anyLights ? additionalLights.SetFor(bounds) : 0;
     const float distance = glm::length(bounds.Center() - frame.position);
     const bool mirrored = Mirrored(model);
-    const int subMeshes = renderer->mesh->SubMeshCount();
-    for (int subMesh = 0; subMesh < subMeshes; ++subMesh) {
+    // One material for every sub-mesh: the whole mesh in one draw.
+    const bool oneMaterial = renderer->MaterialCount() <= 1;
+    const int end = oneMaterial ? 0 : renderer->mesh->SubMeshCount();
+    for (int subMesh = oneMaterial ? -1 : 0; subMesh < end; ++subMesh) {
       const Material& material = MaterialFor(*renderer, subMesh);
-      Shader* shader = ShaderFor(material);
+      Shader* shader = ShaderFor(material, lightSet != 0);
       if (!shader) continue;
       if (!gpu) gpu = Upload(renderer->mesh);
-      const DrawItem item{renderer, &material, shader, gpu, &model, distance, subMesh, lightSet, mirrored};
+      const DrawItem item{&material, shader, gpu, &model, DrawItem::Key(subMesh, mirrored, lightSet), distance};
       (material.transparent ? transparent : opaque).push_back(item);
     }
     if (gpu) ++stats.renderersVisible;
@@ -353,9 +389,7 @@ void RenderSystem::Collect(const CameraFrame& frame) {
     if (a.shader != b.shader) return a.shader < b.shader;
     if (a.material != b.material) return a.material < b.material;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
-    if (a.mirrored != b.mirrored) return b.mirrored;
-    if (a.lightSet != b.lightSet) return a.lightSet < b.lightSet;
+    if (a.batchKey != b.batchKey) return a.batchKey < b.batchKey;
     return a.distance < b.distance;  // front to back inside a batch: less overdraw
   });
   std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -367,9 +401,10 @@ void RenderSystem::Collect(const CameraFrame& frame) {
 
 void RenderSystem::DrawShadowMap(const Camera& camera, const Light& light) {
   const ShadowSettings& settings = RenderSettings::Active().shadows;
+  const float shadowDistance = quality.shadowDistance;
   Shader* shader = shaders.Get("shadow");
   if (!shader) return;
-  const int resolution = std::clamp(settings.resolution, 64, 8192);
+  const int resolution = std::clamp(quality.shadowResolution, 64, RenderPipelineAsset::MAX_SHADOW_RESOLUTION);
   if (shadowTarget->Width() != resolution) {
     shadowTarget = std::make_unique<RenderTarget>(resolution, resolution, RenderTargetKind::ShadowDepth);
     if (!shadowTarget->IsComplete()) Log::Error("The shadow map could not be made; shadows are off");
@@ -379,7 +414,7 @@ void RenderSystem::DrawShadowMap(const Camera& camera, const Light& light) {
   // The part of the camera's view within the shadow distance, wrapped in a sphere: its size does not change
   // as the camera turns, so shadow edges do not swim.
   const float aspect = camera.Aspect();
-  const float farPlane = std::min(settings.distance, camera.farClipPlane);
+  const float farPlane = std::min(shadowDistance, camera.farClipPlane);
   const Matrix4 sliceProjection =
       glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, std::max(camera.nearClipPlane, 0.01f), farPlane);
   const Matrix4 inverse = glm::inverse(sliceProjection * camera.ViewMatrix());
@@ -432,7 +467,8 @@ void RenderSystem::DrawShadowMap(const Camera& camera, const Light& light) {
   shadowTexelUv = 1.0f / static_cast<float>(resolution);
   shadowNormalOffset = texelWorld * settings.normalOffset;
   shadowStrength = std::clamp(light.shadowStrength, 0.0f, 1.0f);
-  shadowSoft = light.shadows == LightShadows::Soft;
+  shadowSoft = light.shadows == LightShadows::Soft && quality.softShadows;
+  stats.shadowMapResolution = resolution;
   shadowsOn = true;
 }
 
@@ -443,25 +479,25 @@ void RenderSystem::CollectCasters(const Frustum& frustum, Shader& shader) {
     MeshRenderer* renderer = renderers[i];
     if (!renderer->castShadows || worldBounds[i].IsEmpty()) continue;
     // Transparent sub-meshes cast nothing; a mesh whose every sub-mesh casts goes as one draw.
-    const int subMeshes = renderer->mesh->SubMeshCount();
-    int opaqueCount = 0;
-    for (int subMesh = 0; subMesh < subMeshes; ++subMesh) opaqueCount += !MaterialFor(*renderer, subMesh).transparent;
+    const Material& first = MaterialFor(*renderer, 0);
+    const int subMeshes = renderer->MaterialCount() <= 1 ? 1 : renderer->mesh->SubMeshCount();
+    int opaqueCount = !first.transparent;
+    for (int subMesh = 1; subMesh < subMeshes; ++subMesh) opaqueCount += !MaterialFor(*renderer, subMesh).transparent;
     if (opaqueCount == 0 || !frustum.Intersects(worldBounds[i])) continue;
     const Matrix4& model = renderer->GetTransform().LocalToWorldMatrix();
     const GpuMesh* gpu = Upload(renderer->mesh);
-    const Material* material = &MaterialFor(*renderer, 0);
+    const bool mirrored = Mirrored(model);
     if (opaqueCount == subMeshes) {
-      casters.push_back({renderer, material, &shader, gpu, &model, 0.0f, -1, 0, Mirrored(model)});
+      casters.push_back({&first, &shader, gpu, &model, DrawItem::Key(-1, mirrored, 0), 0.0f});
       continue;
     }
     for (int subMesh = 0; subMesh < subMeshes; ++subMesh)
       if (!MaterialFor(*renderer, subMesh).transparent)
-        casters.push_back({renderer, material, &shader, gpu, &model, 0.0f, subMesh, 0, Mirrored(model)});
+        casters.push_back({&first, &shader, gpu, &model, DrawItem::Key(subMesh, mirrored, 0), 0.0f});
   }
   std::sort(casters.begin(), casters.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
-    return a.mirrored < b.mirrored;
+    return a.batchKey < b.batchKey;
   });
 }
 
@@ -499,7 +535,7 @@ void RenderSystem::SetCameraUniforms(Shader& shader) {
   Shader::SetMatrix4(shader.Location(BuiltinUniform::ShadowMatrix), shadowMatrix);
   Shader::SetVector4(shader.Location(BuiltinUniform::ShadowParams),
                      Vector4(shadowStrength, shadowTexelUv, shadowsOn ? 1.0f : 0.0f, shadowNormalOffset));
-  const float distance = settings.shadows.distance;
+  const float distance = quality.shadowDistance;
   Shader::SetVector2(shader.Location(BuiltinUniform::ShadowFade), Vector2(distance * 0.8f, distance));
   Shader::SetFloat(shader.Location(BuiltinUniform::ShadowSoft), shadowSoft ? 1.0f : 0.0f);
   // Fog per material is folded in at bind time; this is the scene's.
@@ -566,27 +602,26 @@ void RenderSystem::DrawItems(const std::vector<DrawItem>& items, bool batch, boo
   while (start < items.size()) {
     size_t end = start + 1;
     if (batch) {
-      while (end < items.size() && items[end].mesh == items[start].mesh &&
-             items[end].subMesh == items[start].subMesh && items[end].mirrored == items[start].mirrored &&
-             (shadowPass || (items[end].material == items[start].material && items[end].lightSet == items[start].lightSet)))
+      while (end < items.size() && items[end].mesh == items[start].mesh && items[end].batchKey == items[start].batchKey &&
+             (shadowPass || items[end].material == items[start].material))
         ++end;
     }
     const DrawItem& first = items[start];
     if (!shadowPass) {
       BindMaterial(*first.material, *first.shader);
-      ApplyLights(*first.shader, first.lightSet);
+      ApplyLights(*first.shader, first.LightSet());
     }
-    if (first.mirrored != mirroredWinding) {
-      mirroredWinding = first.mirrored;
+    if (first.Mirrored() != mirroredWinding) {
+      mirroredWinding = first.Mirrored();
       glFrontFace(mirroredWinding ? GL_CCW : GL_CW);
     }
     const int count = static_cast<int>(end - start);
     first.mesh->BindWithInstances(instanceBuffer, start * GpuMesh::INSTANCE_BYTES);
-    first.mesh->DrawInstanced(count, first.subMesh);
+    first.mesh->DrawInstanced(count, first.SubMesh());
     ++stats.drawCalls;
     if (count > 1) ++stats.instancedDrawCalls;
     stats.instancesDrawn += count;
-    stats.triangles += count * first.mesh->IndexCount(first.subMesh) / 3;
+    stats.triangles += count * first.mesh->IndexCount(first.SubMesh()) / 3;
     start = end;
   }
   if (mirroredWinding) {

@@ -46,6 +46,8 @@ struct RenderStats {
   int maxLightsPerObject = 0;   // how many of them one object may take
   int lightSets = 0;            // distinct combinations of them drawn (the empty one included)
   int postProcessPasses = 0;    // full-picture passes of the cameras' post-processing (FXAA)
+  int shadowMapResolution = 0;  // texels a side of the shadow map drawn; 0 when none was
+  int screenSamples = 1;        // samples per pixel of the screen cameras' picture
 };
 
 // Draws every enabled camera each frame, in order of depth, into a frame target the size of the screen (or its
@@ -78,9 +80,10 @@ class RenderSystem : public EngineSystem {
   void SetScreenSize(int width, int height);
   // Tests draw into the frame target and read it, without touching the window's framebuffer.
   void SetPresentToScreen(bool present) { presentToScreen = present; }
-  // Samples per pixel for cameras drawing to the screen (1: none). Smooth edges cost fill rate on the GPU,
-  // not CPU time. Frames with passes that run per camera draw without it (those passes read the camera's
-  // own colour and depth mid-frame).
+  // Samples per pixel for cameras drawing to the screen (1: none) while no quality level is set (the level's
+  // msaaSampleCount wins; see QualitySettings). Smooth edges cost fill rate on the GPU, not CPU time. Frames
+  // with passes that run per camera draw without it (those passes read the camera's own colour and depth
+  // mid-frame).
   void SetAntialiasingSamples(int samples) { antialiasingSamples = std::max(1, samples); }
   int AntialiasingSamples() const { return antialiasingSamples; }
 
@@ -113,16 +116,23 @@ class RenderSystem : public EngineSystem {
 
  private:
   struct DrawItem {
-    const MeshRenderer* renderer;
     const Material* material;
     Shader* shader;
     const GpuMesh* mesh;
     const Matrix4* model;
+    // What else copies of one mesh in one material must share to be drawn together, in the order they are
+    // sorted by: the sub-mesh (−1: the whole mesh, for shadow casters), whether the world matrix mirrors (a
+    // negative determinant turns the triangles over: drawn with the other winding), the light set
+    // (AdditionalLights'; 0 none).
+    uint64_t batchKey;
     float distance;
-    int subMesh;        // −1: the whole mesh (shadow casters)
-    uint32_t lightSet;  // AdditionalLights' set; 0 none
-    // A negative-determinant world matrix turns the mesh's triangles over: drawn with the other winding.
-    bool mirrored;
+
+    static uint64_t Key(int subMesh, bool mirrored, uint32_t lightSet) {
+      return (static_cast<uint64_t>(subMesh + 1) << 33) | (static_cast<uint64_t>(mirrored) << 32) | lightSet;
+    }
+    int SubMesh() const { return static_cast<int>(batchKey >> 33) - 1; }
+    bool Mirrored() const { return ((batchKey >> 32) & 1u) != 0; }
+    uint32_t LightSet() const { return static_cast<uint32_t>(batchKey); }
   };
   struct MeshEntry {
     std::weak_ptr<Mesh> mesh;
@@ -138,6 +148,17 @@ class RenderSystem : public EngineSystem {
     Vector3 position;
   };
 
+  // What the current quality level (or, without one, the render settings and this system) asks of the frame.
+  struct FrameQuality {
+    bool mainLightShadows = true;
+    int shadowResolution = 2048;
+    float shadowDistance = 40.0f;
+    bool softShadows = true;
+    int samples = 1;
+    int maxAdditionalLights = AdditionalLights::MAX_PER_OBJECT;
+  };
+
+  void ReadQuality();
   void EnsureFrameTarget();
   void RenderCamera(Camera& camera);
   void Collect(const CameraFrame& frame);
@@ -156,7 +177,8 @@ class RenderSystem : public EngineSystem {
   void BindMaterial(const Material& material, Shader& shader);
   void ResetState();
   const GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
-  Shader* ShaderFor(const Material& material);
+  // The material's program this frame: its plain one, or with additionalLights its variant that takes them.
+  Shader* ShaderFor(const Material& material, bool additionalLights);
   void EvictUnusedMeshes();
   void ComputeWorldBounds();
 
@@ -173,6 +195,8 @@ class RenderSystem : public EngineSystem {
   RenderTarget* screenTarget = nullptr;  // where screen cameras draw this frame
   bool perCameraPasses = false;          // a pass reads each camera's colour: no multisampled targets
   int antialiasingSamples = 1;
+  int multisampleRequested = 0;  // what multisampleTarget was made for (the GL may give fewer)
+  FrameQuality quality;
   std::unique_ptr<RenderTarget> shadowTarget;
   std::unique_ptr<RenderTarget> postTarget;  // a copy of the picture post-processing reads
   std::unique_ptr<Texture> whiteTexture;
@@ -185,7 +209,12 @@ class RenderSystem : public EngineSystem {
   std::unordered_map<uint64_t, MeshEntry> meshes;
   RenderTextureTargets textureTargets;
   AdditionalLights additionalLights;
-  std::unordered_map<const Material*, Shader*> frameShaders;
+  struct MaterialShaders {
+    Shader* plain = nullptr;
+    Shader* lit = nullptr;  // the additional lights' variant (plain when the shader has none)
+    bool lightsLooked = false;
+  };
+  std::unordered_map<const Material*, MaterialShaders> frameShaders;
   std::vector<DrawItem> opaque;
   std::vector<DrawItem> transparent;
   std::vector<DrawItem> casters;

@@ -1,10 +1,14 @@
 #include "engine/render/RenderTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/EnvironmentProfile.h"
 #include "engine/render/MaterialAsset.h"
 #include "engine/render/ModelPart.h"
 #include "engine/render/ModelRecipe.h"
+#include "engine/render/QualityLevels.h"
 #include "engine/render/RenderComponentTypes.h"
+#include "engine/render/RenderFeature.h"
+#include "engine/render/RenderPipelineAsset.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
@@ -24,6 +28,10 @@ void RegisterRenderTypes() {
   TypeRegistry::RegisterFileKind("renderTexture", "RenderTexture");
   TypeRegistry::Register<MaterialAsset>("MaterialAsset");
   TypeRegistry::RegisterFileKind("material", "MaterialAsset");
+  TypeRegistry::Register<RenderPipelineAsset>("RenderPipelineAsset");
+  TypeRegistry::Register<RenderFeature>("RenderFeature");
+  TypeRegistry::Register<QualityLevels>("QualityLevels");
+  TypeRegistry::Register<EnvironmentProfile>("EnvironmentProfile");
   RegisterRenderComponentTypes();
 }
 

@@ -17,7 +17,8 @@ void CanvasScaler::Reflect(TypeBuilder<CanvasScaler>& type) {
   type.Field("uiScaleMode", &CanvasScaler::uiScaleMode, CanvasScaleMode::ScaleWithScreenSize)
       .Field("scaleFactor", &CanvasScaler::scaleFactor, 1.0f)
       .Field("referenceResolution", &CanvasScaler::referenceResolution, Vector2(1920.0f, 1080.0f))
-      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight, 0.5f);
+      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight, 0.5f)
+      .Field("screenMatchMode", &CanvasScaler::screenMatchMode, CanvasScreenMatchMode::MatchWidthOrHeight);
 }
 
 float CanvasScaler::ScaleFor(const Vector2& screenSize) const {
@@ -26,6 +27,7 @@ float CanvasScaler::ScaleFor(const Vector2& screenSize) const {
     return scaleFactor > 0.0f ? scaleFactor : 1.0f;
   const float logWidth = std::log2(screenSize.x / referenceResolution.x);
   const float logHeight = std::log2(screenSize.y / referenceResolution.y);
+  if (screenMatchMode == CanvasScreenMatchMode::Expand) return std::exp2(std::min(logWidth, logHeight));
   const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   return std::exp2(logWidth + (logHeight - logWidth) * match);
 }

@@ -25,6 +25,9 @@ void RegisterUiTypes() {
   TypeRegistry::RegisterEnum<CanvasScaleMode>("CanvasScaleMode",
                                               {{"constantPixelSize", CanvasScaleMode::ConstantPixelSize},
                                                {"scaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}});
+  TypeRegistry::RegisterEnum<CanvasScreenMatchMode>(
+      "CanvasScreenMatchMode",
+      {{"matchWidthOrHeight", CanvasScreenMatchMode::MatchWidthOrHeight}, {"expand", CanvasScreenMatchMode::Expand}});
   TypeRegistry::RegisterEnum<CanvasRenderMode>(
       "CanvasRenderMode", {{"screenSpaceOverlay", CanvasRenderMode::ScreenSpaceOverlay}, {"worldSpace", CanvasRenderMode::WorldSpace}});
   TypeRegistry::RegisterEnum<ImageType>(

@@ -1,5 +1,7 @@
 #include "game/bicycle/AI_FlightBenchmark.h"
 
+#include <algorithm>
+
 #include "engine/core/Rotation.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -33,6 +35,8 @@ void AI_FlightBenchmark::Reflect(engine::TypeBuilder<AI_FlightBenchmark>& type) 
       .Field("tooLowDistance", &B::tooLowDistance, 3.0f)
       .Field("conserveEnergy", &B::conserveEnergy, false)
       .Field("energySavingDelay", &B::energySavingDelay, 2.0f)
+      .Field("maxAltitudeCorrection", &B::maxAltitudeCorrection, 1000.0f)
+      .Field("landingAltitude", &B::landingAltitude, 0.0f)
       .Field("state", &B::state, State::TakeOff)
       .Field("propulsionMode", &B::propulsionMode, PropulsionMode::LiftOffPropulsion);
 }
@@ -103,7 +107,7 @@ void AI_FlightBenchmark::TakeOffStep(const Bicycle& bike, BicycleControls& contr
 void AI_FlightBenchmark::FlightStep(Bicycle& bike, BicycleControls& controls) {
   const engine::RigidBody* body = bike.Body();
   if (!body) return;
-  const float error = (targetAltitude - bike.GetAltitude()) * ALTITUDE_ERROR_GAIN;
+  const float error = (AimedAltitude(bike) - bike.GetAltitude()) * ALTITUDE_ERROR_GAIN;
 
   bool go = true;
   if (propulsionMode == PropulsionMode::FlightPropulsion && conserveEnergy)
@@ -112,8 +116,9 @@ void AI_FlightBenchmark::FlightStep(Bicycle& bike, BicycleControls& controls) {
 
   const float pitch = PitchOf(bike);
   const float pitchRate = body->AngularVelocity().z;
-  const float low = targetAngle - angleRange / 2.0f + error;
-  const float high = targetAngle + angleRange / 2.0f + error;
+  const float shift = std::clamp(error, -maxAltitudeCorrection, maxAltitudeCorrection);
+  const float low = targetAngle - angleRange / 2.0f + shift;
+  const float high = targetAngle + angleRange / 2.0f + shift;
   bool leanBack = false;
   bool leanForward = false;
   if (pitch < low) {
@@ -132,6 +137,12 @@ void AI_FlightBenchmark::FlightStep(Bicycle& bike, BicycleControls& controls) {
     StopRoutine(energySavingRoutine);
     energySavingRoutine = StartRoutine(EnergySavingAfterDelay());
   }
+}
+
+float AI_FlightBenchmark::AimedAltitude(const Bicycle& bike) const {
+  const BicyclePhysics* physics = bike.Physics();
+  const bool spent = physics && !physics->HasEnergy();
+  return spent && landingAltitude > 0.0f ? landingAltitude : targetAltitude;
 }
 
 bool AI_FlightBenchmark::AtTopSpeed(const Bicycle& bike) const {

@@ -40,6 +40,12 @@ class AI_FlightBenchmark : public Autopilot {
   float tooLowDistance = 3.0f;
   bool conserveEnergy = false;
   float energySavingDelay = 2.0f;
+  // The most the altitude error may shift the pitch band, degrees either way: far below a high target, the
+  // band would otherwise stand the bicycle on its tail.
+  float maxAltitudeCorrection = 1000.0f;
+  // Once the energy is spent, the altitude it comes down to, so the glide ends in a landing rather than a stall
+  // high above the ground; 0 or less keeps targetAltitude.
+  float landingAltitude = 0.0f;
   State state = State::TakeOff;
   PropulsionMode propulsionMode = PropulsionMode::LiftOffPropulsion;
 
@@ -63,6 +69,7 @@ class AI_FlightBenchmark : public Autopilot {
   void TakeOffStep(const Bicycle& bike, BicycleControls& controls);
   void FlightStep(Bicycle& bike, BicycleControls& controls);
   bool AtTopSpeed(const Bicycle& bike) const;
+  float AimedAltitude(const Bicycle& bike) const;
   engine::Routine EnergySavingAfterDelay();
 
   engine::Ref<Bicycle> subscribedBike;

@@ -1,6 +1,7 @@
 #include "game/bicycle/Bicycle.h"
 
 #include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
 #include "engine/core/Rotation.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"
@@ -20,7 +21,10 @@
 #include "game/camera/BicycleCamera.h"
 #include "game/camera/CameraEffects.h"
 #include "game/core/Constants.h"
+#include "game/flow/GameManager.h"
+#include "game/progress/AI_GameEnd.h"
 #include "game/progress/BicycleRecords.h"
+#include "game/progress/Havrel.h"
 #include "game/progress/PrefsManager.h"
 #include "game/rider/BicycleRider.h"
 #include "game/rider/CrashDamageManager.h"
@@ -216,7 +220,14 @@ void Bicycle::InitializeLandingAutopilots(bool newRecordSet, bool& achievedGameC
     if (SocialPlatformManager* platform = SocialPlatformManager::Instance())
       platform->CompleteAchievement(GameServiceIds::achievement_mr_tolvane);
     AnalyticsEvents::LogUnlockAchievement(GAME_COMPLETED_ACHIEVEMENT);
-    // AI_GameEnd and the end aeroplane (BicycleRecords::SpawnHavrel) join here with the ending scene.
+    AI_GameEnd& autopilot = GetSceneObject().AddComponent<AI_GameEnd>();
+    if (Havrel* havrel = records->SpawnHavrel()) {
+      autopilot.havrel = havrel;
+      const engine::Ref<Havrel> celebrating(havrel);
+      autopilot.onBicycleStopped.Subscribe([celebrating] {
+        if (Havrel* live = celebrating.Get()) live->OnBicycleStopped();
+      });
+    }
     canCrash = false;
     achievedGameCompleted = true;
   } else if (newRecordSet) {
@@ -318,11 +329,18 @@ void Bicycle::RefreshConfigurationVisuals() {
 }
 
 void Bicycle::StartEndingCutscene() {
-  // The end aeroplane (BicycleRecords::DestroyHavrel) leaves in here with the ending scene.
+  // Hiding the flight with nothing to show instead would leave the player on an empty slope with no way on:
+  // without its template the ending is skipped and the game goes straight back to the shed.
+  if (!endingCutscene) {
+    engine::Log::Error("Bicycle: no endingCutscene to play; back to the shed");
+    if (GameManager* manager = GameManager::Instance()) manager->GoToMainMenuScene();
+    return;
+  }
   const engine::Ref<Bicycle> self(this);
   auto start = [self] {
     Bicycle* bike = self.Get();
     if (!bike) return;
+    if (BicycleRecords* own = bike->records.Get()) own->DestroyHavrel();
     const engine::Vector3 position = bike->GetTransform().Position();
     const engine::Ref<engine::SceneObject> canvas = bike->gameplayCanvas;
     const engine::Ref<engine::Prefab> ending = bike->endingCutscene;

@@ -104,13 +104,16 @@ class Bicycle : public Singleton<Bicycle> {
   void EndAttemptByLanding();
   void EndAttemptByCrashing();
   void Crash();
-  // Called by the records while they process a landing.
+  // Called by the records while they process a landing: after a completing one the AI_GameEnd autopilot rides
+  // to the end-of-game aeroplane; after another record AI_AttemptLanded rides on.
   void InitializeLandingAutopilots(bool newRecordSet, bool& achievedGameCompleted);
   // The reset behind a fade to black (at once when the main camera has no fades). A request the fades refuse
   // (one is already running) is dropped and leaves IsReseting as it was.
   void FadeBicycleReset();
   void ResetBicycle();
   void RefreshConfigurationVisuals();
+  // Behind a fade to black: the aeroplane leaves, the bicycle and the screen hide, and the ending starts where
+  // the bicycle stands. Without an ending template the game goes back to the shed instead.
   void StartEndingCutscene();
 
  private:

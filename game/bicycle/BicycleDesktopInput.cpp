@@ -38,9 +38,11 @@ void BicycleDesktopInput::Update() {
                        Input::GetGamepadButton(GamepadButton::DPadLeft) || stick < -STICK_THRESHOLD;
   const bool forwardNow = Input::GetKey(Key::Right) || Input::GetKey(Key::D) ||
                           Input::GetGamepadButton(GamepadButton::DPadRight) || stick > STICK_THRESHOLD;
-  if (goNow != go) target->SetGoForwardPressed(goNow);
-  if (backNow != leanBack) target->SetTiltLeftPressed(backNow);
-  if (forwardNow != leanForward) target->SetTiltRightPressed(forwardNow);
+  // Held, the flag is written every frame, so letting go of an on-screen button meanwhile does not drop it;
+  // released, it is written once, so a screen button held meanwhile keeps it.
+  if (goNow || go) target->SetGoForwardPressed(goNow);
+  if (backNow || leanBack) target->SetTiltLeftPressed(backNow);
+  if (forwardNow || leanForward) target->SetTiltRightPressed(forwardNow);
   go = goNow;
   leanBack = backNow;
   leanForward = forwardNow;

@@ -10,7 +10,8 @@ class BicycleControls;
 // Rides the bicycle from a keyboard or a game controller: go on Space, Up or W (a controller's A or right
 // trigger), lean back on Left or A (stick or pad left), lean forward on Right or D (stick or pad right), and
 // engage the propeller on Enter or E (a controller's Y). It writes the same held flags as the on-screen
-// buttons, and only when its own state changes, so both can be used in one ride. The propeller key works when
+// buttons, every frame while held and once when released, so both can be used in one ride (the right mouse
+// button pedalling while the left one presses a lean button). The propeller key works when
 // the pedal icon's drag would: in the air during a live attempt, after its first second (the bicycle starts
 // each attempt dropping onto the slope). On the ground no touchdown could follow an engagement, so the
 // attempt would never end.

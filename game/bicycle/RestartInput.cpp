@@ -3,6 +3,7 @@
 #include "engine/platform/Input.h"
 #include "engine/core/SceneObject.h"
 #include "game/bicycle/Bicycle.h"
+#include "game/progress/AI_GameEnd.h"
 #include "game/ui/gameplay/GameplayCanvas.h"
 
 namespace game {
@@ -13,6 +14,8 @@ void RestartInput::Update() {
   if (!asked) return;
   Bicycle* bike = Bicycle::Instance();
   if (!bike) return;
+  const engine::SceneObject& object = bike->GetSceneObject();
+  if (!object.ActiveInHierarchy() || object.GetComponent<AI_GameEnd>()) return;
   // Through the screen when there is one, exactly as its restart button: its end panels close too.
   const engine::SceneObject* screen = bike->gameplayCanvas.Get();
   if (GameplayCanvas* canvas = screen ? screen->GetComponent<GameplayCanvas>() : nullptr)

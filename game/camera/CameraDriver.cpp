@@ -18,7 +18,8 @@ void CameraDriver::Apply() {
   if (!live) return;
   const engine::Transform& from = live->GetTransform();
   GetTransform().SetPositionAndRotation(from.Position(), from.Rotation());
-  if (engine::Camera* target = camera.Get(); target && live->fieldOfView > 0.0f) target->fieldOfView = live->fieldOfView;
+  if (engine::Camera* target = camera.Get(); target && live->fieldOfView > 0.0f)
+    target->fieldOfView = live->FieldOfViewFor(target->Aspect());
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ScreenFade.h"
 #include "game/core/FunctionLibrary.h"
+#include "game/flow/GameManager.h"
 
 namespace game {
 
@@ -19,8 +20,8 @@ CameraEffects* CameraEffects::OfMainCamera() {
 }
 
 void CameraEffects::Start() {
-  // The quality settings are applied to this camera here once the game manager exists (it is looked up and
-  // skipped while there is none).
+  // Every scene's camera gets the quality level's anti-aliasing as its scene opens.
+  if (GameManager* manager = GameManager::Instance()) manager->ApplyQualitySettingsToCurrentCamera();
   FadeOut();
 }
 

@@ -35,6 +35,7 @@ void FollowCamera::Reflect(engine::TypeBuilder<FollowCamera>& type) {
       .Field("groundProbeDistance", &FollowCamera::groundProbeDistance, 200.0f)
       .Field("rotationEuler", &FollowCamera::rotationEuler)
       .Field("fieldOfView", &FollowCamera::fieldOfView, 50.0f)
+      .Field("minHorizontalFieldOfView", &FollowCamera::minHorizontalFieldOfView, 0.0f)
       .Field("priority", &FollowCamera::priority, 10);
 }
 
@@ -56,6 +57,13 @@ FollowCamera* FollowCamera::Live() {
   for (FollowCamera* camera : Enabled())
     if (!best || camera->priority >= best->priority) best = camera;
   return best;
+}
+
+float FollowCamera::FieldOfViewFor(float aspect) const {
+  if (minHorizontalFieldOfView <= 0.0f || aspect <= 0.0f) return fieldOfView;
+  const float halfWidth = std::tan(glm::radians(minHorizontalFieldOfView) * 0.5f);
+  const float needed = glm::degrees(2.0f * std::atan(halfWidth / aspect));
+  return std::max(fieldOfView, needed);
 }
 
 engine::Vector3 FollowCamera::TargetPosition() const {

@@ -42,6 +42,12 @@ class FollowCamera : public engine::Behaviour {
   engine::Vector3 rotationEuler{7.0f, 0.0f, 0.0f};
   // Vertical field of view the driver gives the camera while this one is live (degrees; 0 leaves it).
   float fieldOfView = 50.0f;
+  // Degrees across that the view keeps on screens narrower than it (4:3, portrait) by widening fieldOfView, so
+  // the framing of the target does not crop on those; 0 keeps fieldOfView on every screen.
+  float minHorizontalFieldOfView = 0.0f;
+  // The vertical field of view for a screen of that aspect (width over height): fieldOfView, or wider where
+  // minHorizontalFieldOfView asks for it.
+  float FieldOfViewFor(float aspect) const;
   // The live virtual camera is the highest priority active, enabled one.
   int priority = 10;
 

@@ -9,6 +9,10 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Device.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderFeature.h"
+#include "engine/render/RenderPipelineAsset.h"
 #include "game/camera/CameraEffects.h"
 #include "game/core/Constants.h"
 #include "game/progress/PrefsManager.h"
@@ -17,10 +21,16 @@
 namespace game {
 
 void GameManager::Reflect(engine::TypeBuilder<GameManager>& type) {
-  type.Field("LookAtBuildPlanWhenEnteringWorkshop", &GameManager::LookAtBuildPlanWhenEnteringWorkshop);
+  type.Field("QualityAssets", &GameManager::QualityAssets)
+      .Field("lightShafts", &GameManager::lightShafts)
+      .Field("LookAtBuildPlanWhenEnteringWorkshop", &GameManager::LookAtBuildPlanWhenEnteringWorkshop);
 }
 
-void GameManager::Awake() { registered = InitInstance(true); }
+void GameManager::Awake() {
+  registered = InitInstance(true);
+  // The run's quality levels are this manager's: the engine renders at the current one from now on.
+  if (registered) engine::QualitySettings::SetLevels(QualityAssets, static_cast<int>(Enums::QualityLevel::Medium));
+}
 
 void GameManager::Start() {
   if (!registered) return;
@@ -53,14 +63,18 @@ void GameManager::FadeLoadScene(std::string name) {
   fade->FadeIn(std::move(load));
 }
 
-}  // namespace game
-
-namespace game {
 
 void GameManager::ChangeQualitySetting(Enums::QualityLevel level) {
   qualityLevel = level;
+  const int index = static_cast<int>(level);
+  // A stored value outside the levels goes to the engine as it is (which keeps its current level) and leaves
+  // the light shafts and the camera alone.
+  engine::QualitySettings::SetQualityLevel(index);
+  const bool known = index >= static_cast<int>(Enums::QualityLevel::Low) && index <= static_cast<int>(Enums::QualityLevel::High);
+  if (known)
+    if (engine::RenderFeature* shafts = lightShafts.Get()) shafts->SetActive(level != Enums::QualityLevel::Low);
   ApplyQualitySettingsToCurrentCamera();
-  PrefsManager::SaveInt(Constants::KEY_GRAPHICS_QUALITY, static_cast<int>(level));
+  PrefsManager::SaveInt(Constants::KEY_GRAPHICS_QUALITY, index);
   AnalyticsEvents::LogGraphicsSettings(level);
 }
 
@@ -76,8 +90,24 @@ void GameManager::ApplyQualitySettingsToCurrentCamera() {
   }
 }
 
-void GameManager::SetFXAA(bool value) { (void)value; }
+void GameManager::SetFXAA(bool value) {
+  engine::Camera* camera = engine::Camera::Main();
+  if (!camera) return;
+  camera->renderPostProcessing = value;
+  camera->antialiasing = value ? engine::AntialiasingMode::FXAA : engine::AntialiasingMode::None;
+}
 
-void GameManager::SetSceneSpecificQualitySettings(std::string_view scene) { (void)scene; }
+void GameManager::SetSceneSpecificQualitySettings(std::string_view scene) {
+  int lights = 0;
+  if (scene == MAIN_MENU_SCENE_NAME) {
+    lights = MAIN_MENU_ADDITIONAL_LIGHTS;
+  } else if (scene == GAMEPLAY_SCENE_NAME) {
+    lights = GAMEPLAY_ADDITIONAL_LIGHTS;
+  } else {
+    return;
+  }
+  for (const engine::Ref<engine::RenderPipelineAsset>& asset : QualityAssets)
+    if (engine::RenderPipelineAsset* pipeline = asset.Get()) pipeline->maxAdditionalLights = lights;
+}
 
 }  // namespace game

@@ -1,10 +1,18 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/core/Ref.h"
 
 #include "engine/reflect/TypeBuilderFwd.h"
 #include "game/core/Enums.h"
 #include "game/core/Singleton.h"
+
+namespace engine {
+class RenderFeature;
+class RenderPipelineAsset;
+}  // namespace engine
 
 namespace game {
 
@@ -16,6 +24,13 @@ class GameManager : public Singleton<GameManager> {
   static constexpr const char* MAIN_MENU_SCENE_NAME = "MainMenu";
   static constexpr const char* GAMEPLAY_SCENE_NAME = "Gameplay";
   static constexpr int TARGET_FRAME_RATE = 30;
+  // Additional (per-object) lights of every quality level in the shed, and in the flight.
+  static constexpr int MAIN_MENU_ADDITIONAL_LIGHTS = 4;
+  static constexpr int GAMEPLAY_ADDITIONAL_LIGHTS = 0;
+
+  // The render pipeline settings of every quality level, and the light-shaft pass that quality switches.
+  std::vector<engine::Ref<engine::RenderPipelineAsset>> QualityAssets;
+  engine::Ref<engine::RenderFeature> lightShafts;
 
   // One-shot request to the shed camera to face the build plan when the shed loads.
   bool LookAtBuildPlanWhenEnteringWorkshop = false;

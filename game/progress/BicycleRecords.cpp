@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
 #include "engine/core/Rotation.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -19,6 +20,7 @@
 #include "game/bicycle/Wheel.h"
 #include "game/core/Constants.h"
 #include "game/progress/DataManager.h"
+#include "game/progress/Havrel.h"
 #include "game/progress/PrefsManager.h"
 #include "game/progress/SO_ComponentUnlockingData.h"
 #include "game/services/Achievements.h"
@@ -31,7 +33,9 @@
 namespace game {
 
 void BicycleRecords::Reflect(engine::TypeBuilder<BicycleRecords>& type) {
-  type.Field("flagPrefab", &BicycleRecords::flagPrefab).Field("flagboyPrefab", &BicycleRecords::flagboyPrefab);
+  type.Field("flagPrefab", &BicycleRecords::flagPrefab)
+      .Field("flagboyPrefab", &BicycleRecords::flagboyPrefab)
+      .Field("havrelPrefab", &BicycleRecords::havrelPrefab);
 }
 
 void BicycleRecords::Awake() {
@@ -90,6 +94,29 @@ void BicycleRecords::SpawnFlagboy(float distance) {
   const engine::Prefab* prefab = flagboyPrefab.Get();
   if (!prefab) return;
   flagboyInstance = engine::Instantiate(*prefab, DistanceToPosition(distance, 0.0f), engine::Rotation::Identity());
+}
+
+Havrel* BicycleRecords::SpawnHavrel() {
+  const engine::Prefab* prefab = havrelPrefab.Get();
+  if (!prefab) {
+    engine::Log::Error("BicycleRecords: no havrelPrefab to place at the end of the game");
+    return nullptr;
+  }
+  const engine::Vector3 position =
+      DistanceToPosition(GetTransform().Position().x + HAVREL_AHEAD_DISTANCE, HAVREL_SIDE_OFFSET);
+  engine::SceneObject* spawned = engine::Instantiate(*prefab, position, engine::Rotation::Identity());
+  Havrel* havrel = spawned ? spawned->GetComponent<Havrel>() : nullptr;
+  if (spawned && !havrel) {
+    engine::Log::Error("BicycleRecords: the havrelPrefab carries no Havrel");
+    engine::Destroy(*spawned);
+  }
+  havrelInstance = havrel;
+  return havrel;
+}
+
+void BicycleRecords::DestroyHavrel() {
+  if (Havrel* havrel = havrelInstance.Get()) engine::Destroy(havrel->GetSceneObject());
+  havrelInstance.Reset();
 }
 
 engine::Vector3 BicycleRecords::DistanceToPosition(float distance, float zOffset) const {
@@ -182,6 +209,7 @@ void BicycleRecords::RecordsReset() {
   if (engine::SceneObject* flag = flagInstance.Get()) engine::Destroy(*flag);
   flagboyInstance.Reset();
   flagInstance.Reset();
+  DestroyHavrel();
 }
 
 }  // namespace game

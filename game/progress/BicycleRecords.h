@@ -15,6 +15,7 @@ class Prefab;
 namespace game {
 
 class Bicycle;
+class Havrel;
 class SO_BicycleComponent;
 
 // Measures each attempt (distance flown from the last ground contact, time in the air, time since the reset),
@@ -35,11 +36,15 @@ class BicycleRecords : public engine::Behaviour {
   // Leaderboard units: milliseconds and centimetres.
   static constexpr float TIME_SCORE_SCALE = 1000.0f;
   static constexpr float DISTANCE_SCORE_SCALE = 100.0f;
+  // The end-of-game aeroplane stands this far ahead of the bicycle and this far to the side of the riding line.
+  static constexpr float HAVREL_AHEAD_DISTANCE = 20.0f;
+  static constexpr float HAVREL_SIDE_OFFSET = 3.0f;
 
   LandedEvent onAttemptLanded;
   engine::Ref<engine::Prefab> flagPrefab;
   engine::Ref<engine::Prefab> flagboyPrefab;
-  // havrelPrefab, SpawnHavrel and DestroyHavrel arrive with the end-of-game aeroplane.
+  // The end-of-game aeroplane: a template whose root carries a Havrel.
+  engine::Ref<engine::Prefab> havrelPrefab;
 
   static void Reflect(engine::TypeBuilder<BicycleRecords>& type);
   std::string TypeName() const override { return "BicycleRecords"; }
@@ -59,11 +64,16 @@ class BicycleRecords : public engine::Behaviour {
   float LastContactPointDistance() const { return lastContactPointDistance; }
   engine::SceneObject* FlagInstance() const { return flagInstance.Get(); }
   engine::SceneObject* FlagboyInstance() const { return flagboyInstance.Get(); }
+  Havrel* HavrelInstance() const { return havrelInstance.Get(); }
 
   // The level's completion distance reached, and the game not completed before.
   bool GameCompletedConditionsReached() const;
   bool AchievedGameCompletedDistance() const;
   float GetGameCompletedDistance() const;
+  // Places the end-of-game aeroplane ahead of the bicycle and beside its line; null (logged) when the template
+  // is missing or carries no Havrel.
+  Havrel* SpawnHavrel();
+  void DestroyHavrel();
   void TriggerOnBicycleLanded(float time, float distance, const engine::Vector3& landingPosition, bool distanceRecord,
                               SO_BicycleComponent* unlockedComponent, bool achievedGameCompleted);
 
@@ -80,6 +90,7 @@ class BicycleRecords : public engine::Behaviour {
   engine::Ref<Bicycle> bike;
   engine::Ref<engine::SceneObject> flagboyInstance;
   engine::Ref<engine::SceneObject> flagInstance;
+  engine::Ref<Havrel> havrelInstance;
   float lastContactPointDistance = 0.0f;
   float landingPosition = 0.0f;
   float bestTime = 0.0f;

@@ -11,6 +11,9 @@ struct AttemptResult {
   int attempt = 0;
   int32_t seed = 0;
   AttemptOutcome outcome = AttemptOutcome::TimedOut;
+  // A landing that reached the level's completion distance: one that completes the game, or would have on a
+  // store where it is not yet completed.
+  bool completed = false;
   float distance = 0.0f;
   float flightTime = 0.0f;
   // The greatest height above the ground (m) before the attempt ended.

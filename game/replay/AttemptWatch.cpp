@@ -18,6 +18,7 @@ void AttemptWatch::Begin(Bicycle& watched, TrajectoryRecorder* hash, uint64_t fi
   startStep = firstStep;
   riderUp = false;
   measured = false;
+  completed = false;
   measuredDistance = 0.0f;
   measuredTime = 0.0f;
   rider = engine::Ref<BicycleRider>(watched.Rider());
@@ -26,9 +27,10 @@ void AttemptWatch::Begin(Bicycle& watched, TrajectoryRecorder* hash, uint64_t fi
   records = engine::Ref<BicycleRecords>(watched.Records());
   if (BicycleRecords* own = records.Get()) {
     landedToken = own->onAttemptLanded.Subscribe(
-        [this](float time, float distance, engine::Vector3, bool, SO_BicycleComponent*, bool) {
+        [this, own](float time, float distance, engine::Vector3, bool, SO_BicycleComponent*, bool) {
           measuredDistance = distance;
           measuredTime = time;
+          completed = distance >= own->GetGameCompletedDistance();
           measured = true;
         });
   }
@@ -61,6 +63,7 @@ AttemptResult AttemptWatch::Result() const {
   result.outcome = own->Landed()    ? AttemptOutcome::Landed
                    : own->Crashed() ? AttemptOutcome::Crashed
                                     : AttemptOutcome::TimedOut;
+  result.completed = completed;
   result.distance = measuredDistance;
   result.flightTime = measuredTime;
   // Crashes and timeouts: how far and how long it had flown when the attempt ended or time ran out.

@@ -40,6 +40,7 @@ class AttemptWatch {
   uint64_t startStep = 0;
   bool riderUp = false;
   bool measured = false;
+  bool completed = false;
   float measuredDistance = 0.0f;
   float measuredTime = 0.0f;
   uint64_t getUpToken = 0;

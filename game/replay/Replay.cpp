@@ -91,6 +91,7 @@ Json Header(const Replay& replay) {
   Json outcome;
   outcome["attempt"] = result.attempt;
   outcome["outcome"] = OutcomeName(result.outcome);
+  outcome["completed"] = result.completed;
   for (const auto& [name, value] : {std::pair{"distance", result.distance}, {"flightTime", result.flightTime},
                                     {"maxHeight", result.maxHeight}, {"painIndex", result.painIndex},
                                     {"gameSeconds", result.gameSeconds}})
@@ -146,6 +147,7 @@ bool ReadHeader(const Json& header, Replay& replay, std::string& error) {
     AttemptResult& result = replay.result;
     result.attempt = outcome.at("attempt").get<int>();
     if (!ParseOutcome(outcome.at("outcome").get<std::string>(), result.outcome)) throw std::out_of_range("outcome");
+    result.completed = outcome.value("completed", false);
     for (const auto& [name, value] : {std::pair{"distance", &result.distance}, {"flightTime", &result.flightTime},
                                       {"maxHeight", &result.maxHeight}, {"painIndex", &result.painIndex},
                                       {"gameSeconds", &result.gameSeconds}})

@@ -94,6 +94,8 @@ void BuildCanvas::Reflect(engine::TypeBuilder<BuildCanvas>& type) {
       .Field("wingsNewIcon", &C::wingsNewIcon)
       .Field("chainWheelNewIcon", &C::chainWheelNewIcon)
       .Field("RTCamera", &C::RTCamera)
+      .Field("pencilAudioSource", &C::pencilAudioSource)
+      .Field("construcitonAudioSource", &C::construcitonAudioSource)
       .Field("progressBars", &C::progressBars)
       .Field("propellerIndex", &C::propellerIndex, 0)
       .Field("wingsIndex", &C::wingsIndex, 0)
@@ -172,7 +174,7 @@ float BuildCanvas::CombineParameters(const std::vector<float>& values) {
 }
 
 void BuildCanvas::SaveAndExit() {
-  // The construction sound (construcitonAudioSource) plays here once the shed has its sounds.
+  if (engine::AudioSource* construction = construcitonAudioSource.Get()) construction->Play();
   ExitCanvas();
 }
 
@@ -198,7 +200,7 @@ void BuildCanvas::RefreshBikeBuild() {
 
 engine::Routine BuildCanvas::RenderPicture() {
   co_await engine::EndOfFrame();
-  if (engine::Camera* camera = RTCamera.Get()) (void)camera;  // RENDER-ON-REQUEST: camera->Render() with the render branch
+  if (engine::Camera* camera = RTCamera.Get()) camera->Render();
 }
 
 void BuildCanvas::RefreshProgressBarValues() {
@@ -239,7 +241,10 @@ void BuildCanvas::ClearNewIcon(const std::string& componentType) {
 float BuildCanvas::PencilPitch() { return engine::Random::Range(PENCIL_MIN_PITCH, PENCIL_MAX_PITCH); }
 
 void BuildCanvas::PlayPencilSound() {
-  // The pencil's scratch (pencilAudioSource) plays here at PencilPitch() once the shed has its sounds.
+  engine::AudioSource* pencil = pencilAudioSource.Get();
+  if (!pencil) return;
+  pencil->pitch = PencilPitch();
+  pencil->Play();
 }
 
 void BuildCanvas::CreateProgressBars() {

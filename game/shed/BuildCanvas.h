@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -56,8 +57,9 @@ class BuildCanvas : public MenuCanvas {
   engine::Ref<engine::SceneObject> chainWheelNewIcon;
   // Draws the sketched bicycle into the plan's picture, only when asked to.
   engine::Ref<engine::Camera> RTCamera;
-  // pencilAudioSource and construcitonAudioSource (the pencil's scratch, the sound of leaving) join here with
-  // the shed's sounds.
+  // The pencil's scratch at each step, and the sound of leaving the bench.
+  engine::Ref<engine::AudioSource> pencilAudioSource;
+  engine::Ref<engine::AudioSource> construcitonAudioSource;
   std::vector<engine::Ref<ProgressBar>> progressBars;
   // Positions of the fitted components in the available lists.
   int propellerIndex = 0;

@@ -5,7 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeBuilderFwd.h"
-#include "engine/render/MaterialSettings.h"
+#include "engine/render/MaterialAsset.h"
 #include "game/bicycle/SO_BicycleComponentsCatalog.h"
 #include "game/core/Singleton.h"
 
@@ -25,7 +25,7 @@ class BuildManager : public Singleton<BuildManager> {
   static constexpr int SKETCH_LAYER = 13;
   static constexpr const char* SKETCH_LAYER_NAME = "BenchSketch";
 
-  engine::MaterialSettings sketchMaterial;
+  engine::Ref<engine::MaterialAsset> sketchMaterial;
   // Each wrapper receives one model of the fitted component of its kind, with the wrapper's layer and scale.
   std::vector<engine::Ref<engine::SceneObject>> propellerWrappers;
   std::vector<engine::Ref<engine::SceneObject>> chainWheelWrappers;

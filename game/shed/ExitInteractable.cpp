@@ -8,7 +8,7 @@
 
 namespace game {
 void ExitInteractable::Reflect(engine::TypeBuilder<ExitInteractable>& type) {
-  type.Base<Interactable>().Field("door", &ExitInteractable::door);
+  type.Base<Interactable>().Field("doorSound", &ExitInteractable::doorSound).Field("door", &ExitInteractable::door);
 }
 
 void ExitInteractable::Interact() {
@@ -20,7 +20,7 @@ void ExitInteractable::Interact() {
   if (input->IsUsingInteractable()) return;
   Interactable::Interact();
   if (ShedDoor* shedDoor = door.Get()) shedDoor->Open();
-  // The door's sound plays here once the engine has audio.
+  if (engine::AudioSource* sound = doorSound.Get()) sound->Play();
   StartRoutine(LoadGameplaySceneLater());
 }
 

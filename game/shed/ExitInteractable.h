@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
 #include "game/shed/Interactable.h"
 
@@ -13,7 +14,7 @@ class ExitInteractable : public Interactable {
   // Seconds between the tap and the flight scene's load.
   static constexpr float LOAD_DELAY = 0.7f;
 
-  // The door's sound source belongs here once the engine has audio.
+  engine::Ref<engine::AudioSource> doorSound;
   engine::Ref<ShedDoor> door;
 
   static void Reflect(engine::TypeBuilder<ExitInteractable>& type);

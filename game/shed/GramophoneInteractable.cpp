@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "game/audio/MenuAudioManager.h"
 #include "game/core/FunctionLibrary.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/GameServiceIds.h"
@@ -20,6 +22,7 @@ namespace game {
 
 void GramophoneInteractable::Reflect(engine::TypeBuilder<GramophoneInteractable>& type) {
   type.Base<Interactable>()
+      .Field("audioSource", &GramophoneInteractable::audioSource)
       .Field("needle", &GramophoneInteractable::needle)
       .Field("record", &GramophoneInteractable::record)
       .Field("initialGlobalHeight", &GramophoneInteractable::initialGlobalHeight, 0.0f)
@@ -36,11 +39,17 @@ void GramophoneInteractable::Awake() {
 }
 
 bool GramophoneInteractable::AudioOn() {
+  if (const MenuAudioManager* audio = MenuAudioManager::Instance()) return audio->AudioOn();
   if (!audioAbsentLogged) {
     engine::Log::Message("GramophoneInteractable finds no menu audio manager; the record does not play");
     audioAbsentLogged = true;
   }
   return false;
+}
+
+bool GramophoneInteractable::MusicPlaying() const {
+  const engine::AudioSource* music = audioSource.Get();
+  return music && music->IsPlaying();
 }
 
 void GramophoneInteractable::Interact() {
@@ -61,7 +70,9 @@ void GramophoneInteractable::SetNeedleAngle(float degrees) {
 // Replaces the base update: no label fade.
 void GramophoneInteractable::Update() {
   if (MusicPlaying()) {
-    // musicProgress follows the playback time over the clip's length once the engine has audio.
+    const engine::AudioClip* piece = audioSource->clip.Get();
+    const float length = piece ? piece->Length() : 0.0f;
+    musicProgress = length > 0.0f ? audioSource->Time() / length : 0.0f;
     targetRecordSpinVelocity = 1.0f;
     SetNeedleAngle(NEEDLE_TRAVEL * engine::Mathf::Clamp01(musicProgress));
   } else {
@@ -77,7 +88,7 @@ void GramophoneInteractable::Update() {
         arm->GetTransform().SetPosition(position);
       }
       if (swing > 1.0f) {
-        // The record's music starts from the beginning here once the engine has audio.
+        if (engine::AudioSource* music = audioSource.Get()) music->Play();
         resetingProgress = 0.0f;
         resetingNeedle = false;
       }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
 #include "game/shed/Interactable.h"
 
@@ -22,7 +23,8 @@ class GramophoneInteractable : public Interactable {
   // Spin change per physics step: the record reaches full speed (and stops) in 100 steps.
   static constexpr float SPIN_ACCELERATION = 0.01f;
 
-  // The record's music source belongs here once the engine has audio.
+  // Its clip is the record's music.
+  engine::Ref<engine::AudioSource> audioSource;
   engine::Ref<GramophoneNeedle> needle;
   engine::Ref<GramophoneRecord> record;
   float initialGlobalHeight = 0.0f;
@@ -45,8 +47,7 @@ class GramophoneInteractable : public Interactable {
  private:
   // The menu's audio switch; off (logged once) while the scene has no menu audio manager.
   bool AudioOn();
-  // Whether the record's music plays; never while the engine has no audio.
-  bool MusicPlaying() const { return false; }
+  bool MusicPlaying() const;
   void SetNeedleAngle(float degrees);
 
   bool audioAbsentLogged = false;

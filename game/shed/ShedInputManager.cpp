@@ -15,7 +15,9 @@
 namespace game {
 
 void ShedInputManager::Reflect(engine::TypeBuilder<ShedInputManager>& type) {
-  type.Field("flashlight", &ShedInputManager::flashlight).Field("currentZoom", &ShedInputManager::currentZoom, 0.0f);
+  type.Field("flashlight", &ShedInputManager::flashlight)
+      .Field("flashlightAudio", &ShedInputManager::flashlightAudio)
+      .Field("currentZoom", &ShedInputManager::currentZoom, 0.0f);
 }
 
 void ShedInputManager::Awake() {
@@ -106,14 +108,14 @@ void ShedInputManager::ToggleFlashlight() {
     return;
   }
   light->SetActive(!light->ActiveSelf());
-  // The flashlight's click plays here once the engine has audio.
+  if (engine::AudioSource* click = flashlightAudio.Get()) click->Play();
   onFlashlightToggled.Invoke();
 }
 
 void ShedInputManager::ForceFlashlightOff() {
   if (!FlashlightActive()) return;
   flashlight->SetActive(false);
-  // The flashlight's click plays here once the engine has audio.
+  if (engine::AudioSource* click = flashlightAudio.Get()) click->Play();
 }
 
 void ShedInputManager::Update() {

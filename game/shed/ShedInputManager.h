@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Event.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Ref.h"
@@ -29,7 +30,8 @@ class ShedInputManager : public Singleton<ShedInputManager> {
   engine::Event<> onFlashlightToggled;
   // The flashlight's light.
   engine::Ref<engine::SceneObject> flashlight;
-  // The flashlight's click sound source belongs here once the engine has audio.
+  // Plays the flashlight's click.
+  engine::Ref<engine::AudioSource> flashlightAudio;
 
   // 0 to 1; the poster in the shed reads it.
   float currentZoom = 0.0f;

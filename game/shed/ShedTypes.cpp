@@ -16,7 +16,6 @@
 #include "game/shed/ShedCameraOperator.h"
 #include "game/shed/ShedDoor.h"
 #include "game/shed/ShedInputManager.h"
-#include "game/shed/ShedLighting.h"
 #include "game/shed/ViewpointLink.h"
 
 namespace game {
@@ -40,7 +39,6 @@ void RegisterShedTypes() {
   TypeRegistry::Register<GramophoneNeedle>("GramophoneNeedle");
   TypeRegistry::Register<GramophoneRecord>("GramophoneRecord");
   TypeRegistry::Register<ShedDoor>("ShedDoor");
-  TypeRegistry::Register<ShedLighting>("ShedLighting");
 }
 
 }  // namespace game

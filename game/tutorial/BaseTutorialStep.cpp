@@ -91,6 +91,17 @@ void BaseTutorialStep::HighlightElement(TutorialObject& element) {
   ++highlighted;
 }
 
+TutorialObject* BaseTutorialStep::HighlightRequired(Enums::TutorialObjectID objectId) {
+  TutorialObject* element = FindTutorialObject(objectId);
+  if (!element) {
+    ResumeGame();
+    Complete();
+    return nullptr;
+  }
+  HighlightElement(*element);
+  return element;
+}
+
 void BaseTutorialStep::SetTutorialLimits(bool on) {
   const Bicycle* bike = Bicycle::Instance();
   if (BicyclePhysics* physics = bike ? bike->Physics() : nullptr) physics->TutorialLimits = on;

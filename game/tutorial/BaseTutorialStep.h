@@ -59,6 +59,9 @@ class BaseTutorialStep : public engine::Behaviour {
   // Highlights the element and points the markers of its number (the count of elements highlighted before it)
   // at it.
   void HighlightElement(TutorialObject& element);
+  // Finds and highlights the element the step is about. A screen without it cannot show the step, and waiting
+  // for it would hold the game for good: the game then runs again and the step completes at once (null).
+  TutorialObject* HighlightRequired(Enums::TutorialObjectID objectId);
   // Turns the tutorial's pitch cap on the bicycle on or off.
   static void SetTutorialLimits(bool on);
 

@@ -24,15 +24,7 @@ void PropellerStep::StartStep() {
   BaseTutorialStep::StartStep();
   PauseGame();
   SetTutorialLimits(true);
-  TutorialObject* element = FindTutorialObject(Enums::TutorialObjectID::SpeedPanel);
-  if (!element) {
-    // No pedal icon to drag on this screen: waiting would hold the game for good.
-    ResumeGame();
-    Complete();
-    return;
-  }
-  tutObj = element;
-  HighlightElement(*element);
+  tutObj = HighlightRequired(Enums::TutorialObjectID::SpeedPanel);
 }
 
 void PropellerStep::Update() {

@@ -10,14 +10,9 @@ void TouchTutorialStep::Reflect(engine::TypeBuilder<TouchTutorialStep>& type) { 
 void TouchTutorialStep::StartStep() {
   BaseTutorialStep::StartStep();
   if (pauses) PauseGame();
-  TutorialObject* element = FindTutorialObject(control);
-  if (!element) {
-    ResumeGame();
-    Complete();
-    return;
-  }
+  TutorialObject* element = HighlightRequired(control);
+  if (!element) return;
   tutObj = element;
-  HighlightElement(*element);
   element->AddEventListener(engine::EventTriggerType::PointerDown, [this] { ControlPressed(); });
 }
 

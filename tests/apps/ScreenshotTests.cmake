@@ -45,7 +45,7 @@ if(XVFB_RUN)
   set_tests_properties(pedalwing.screenshot.screen.flight.cs.check PROPERTIES FIXTURES_REQUIRED screenshot_flight_cs)
   add_test(NAME pedalwing.screenshot.screen.crashed.de
            COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24"
-                   $<TARGET_FILE:pedalwing> --screenshot ${screenshot_dir}/screen.crashed.de.png --frames 450 --seed 3
+                   $<TARGET_FILE:pedalwing> --screenshot ${screenshot_dir}/screen.crashed.de.png --frames 600 --seed 3
                    --stage crashed --locale de)
   set_tests_properties(pedalwing.screenshot.screen.crashed.de PROPERTIES
                        PASS_REGULAR_EXPRESSION "end screen shows from frame [0-9]+")

@@ -19,7 +19,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelBuilder.h"
-#include "engine/render/RenderSettings.h"
+#include "engine/reflect/AssetRegistry.h"
+#include "engine/render/EnvironmentProfile.h"
+#include "engine/render/SceneEnvironment.h"
 
 namespace pedalwing {
 namespace {
@@ -268,25 +270,15 @@ float TestScene::GroundHeight(float x, float z) {
   return -SLOPE * x + rolling + hills + ridges;
 }
 
-void TestScene::ApplyNightSettings() {
-  engine::RenderSettings& settings = engine::RenderSettings::Active();
-  settings = engine::RenderSettings();
-  settings.ambientSkyColor = Color(0.24f, 0.28f, 0.46f, 1.0f);
-  settings.ambientGroundColor = Color(0.09f, 0.09f, 0.16f, 1.0f);
-  settings.sky.zenithColor = Color(0.015f, 0.03f, 0.11f, 1.0f);
-  settings.sky.horizonColor = Color(0.15f, 0.21f, 0.38f, 1.0f);
-  settings.sky.groundColor = Color(0.06f, 0.08f, 0.16f, 1.0f);
-  settings.sky.discSize = 5.0f;
-  settings.sky.discColor = Color(0.98f, 0.96f, 0.86f, 1.0f);
-  settings.sky.discGlow = 0.45f;
-  settings.sky.starDensity = 0.035f;
-  settings.sky.starBrightness = 0.9f;
-  settings.fog.enabled = true;
-  settings.fog.color = settings.sky.horizonColor;
-  settings.fog.density = 0.006f;
-  settings.fog.startDistance = 40.0f;
-  settings.fog.maxOpacity = 0.92f;
-  settings.shadows.distance = 45.0f;
+void TestScene::ApplyNightSettings(engine::Scene& scene) {
+  const engine::AssetRegistry* registry = engine::AssetRegistry::Current();
+  if (!registry) {
+    engine::Log::Error(std::string("TestScene: no content is loaded for the palette \"") + PALETTE +
+                       "\"; the sky keeps its defaults");
+    return;
+  }
+  if (engine::EnvironmentProfile* palette = registry->Load<engine::EnvironmentProfile>(PALETTE))
+    engine::SceneEnvironment::AddTo(scene, *palette);
 }
 
 DemoGlider& TestScene::Build(engine::Scene& scene, int32_t seed, bool autopilot,
@@ -295,7 +287,7 @@ DemoGlider& TestScene::Build(engine::Scene& scene, int32_t seed, bool autopilot,
     if (progress) progress(done);
   };
   engine::RandomStream random(seed);
-  ApplyNightSettings();
+  ApplyNightSettings(scene);
 
   // The moon: up ahead and beyond the hills, so shadows fall towards the camera and to the left.
   engine::SceneObject& moon = scene.CreateObject("Moonlight");

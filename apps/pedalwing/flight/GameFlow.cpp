@@ -19,29 +19,6 @@
 
 namespace pedalwing {
 
-using engine::Color;
-
-void GameFlow::ApplyFlightPalette() {
-  engine::RenderSettings& settings = engine::RenderSettings::Active();
-  settings = engine::RenderSettings();
-  settings.ambientSkyColor = Color(0.42f, 0.42f, 0.58f, 1.0f);
-  settings.ambientGroundColor = Color(0.22f, 0.17f, 0.17f, 1.0f);
-  settings.sky.zenithColor = Color(0.13f, 0.15f, 0.36f, 1.0f);
-  settings.sky.horizonColor = Color(0.93f, 0.56f, 0.38f, 1.0f);
-  settings.sky.groundColor = Color(0.30f, 0.22f, 0.26f, 1.0f);
-  settings.sky.discSize = 4.5f;
-  settings.sky.discColor = Color(1.0f, 0.86f, 0.62f, 1.0f);
-  settings.sky.discGlow = 0.6f;
-  settings.sky.starDensity = 0.012f;
-  settings.sky.starBrightness = 0.5f;
-  settings.fog.enabled = true;
-  settings.fog.color = Color(0.70f, 0.50f, 0.46f, 1.0f);
-  settings.fog.density = 0.004f;
-  settings.fog.startDistance = 60.0f;
-  settings.fog.maxOpacity = 0.85f;
-  settings.shadows.distance = 45.0f;
-}
-
 game::Bicycle* GameFlow::OpenFlight(engine::Engine& engine, const engine::AssetRegistry& registry, bool autopilot) {
   GameFlowOptions options;
   options.firstScene = game::GameManager::GAMEPLAY_SCENE_NAME;
@@ -72,13 +49,10 @@ bool GameFlow::Start(engine::Engine& engine, const engine::AssetRegistry& regist
   game::StartupFlow::FirstSceneOverride() = options.firstScene;
 
   const bool autopilot = options.autopilot;
+  // Each scene brings its own sky, fog and light palette (its SceneEnvironment); none carries over.
+  engine.Scenes().onSceneUnloading.Subscribe([](engine::Scene&) { engine::RenderSettings::Reset(); });
   engine.Scenes().onSceneLoaded.Subscribe([autopilot](engine::Scene& scene) {
-    if (scene.Name() != game::GameManager::GAMEPLAY_SCENE_NAME) {
-      engine::RenderSettings::Reset();
-      return;
-    }
-    ApplyFlightPalette();
-    if (!autopilot) return;
+    if (!autopilot || scene.Name() != game::GameManager::GAMEPLAY_SCENE_NAME) return;
     auto* benchmark = scene.FindObjectOfType<game::AI_FlightBenchmark>(true);
     if (!benchmark) {
       engine::Log::Error("GameFlow: the flight scene has no AI_FlightBenchmark for the autopilot");

@@ -38,9 +38,6 @@ class GameFlow {
   // The first scene of a run: the one asked for; else the flight for the autopilot or a stage in the flight
   // (stageScene, the scene a screenshot stage plays in, may be empty); else the shed.
   static std::string FirstScene(const std::string& asked, bool autopilot, const std::string& stageScene);
-
-  // The scene-wide ambient light, sky and fog of the flight's dusk.
-  static void ApplyFlightPalette();
 };
 
 }  // namespace pedalwing

@@ -16,8 +16,8 @@ constexpr const char* ERROR = "error";
 
 std::string AttemptWire::Encode(const AttemptResult& result) {
   using game::FloatBits;
-  return fmt::format("{} {} {} {} {:x} {:x} {:x} {:x} {:x} {:x}", RESULT, result.attempt, result.seed,
-                     static_cast<int>(result.outcome), FloatBits(result.distance), FloatBits(result.flightTime),
+  return fmt::format("{} {} {} {} {:d} {:x} {:x} {:x} {:x} {:x} {:x}", RESULT, result.attempt, result.seed,
+                     static_cast<int>(result.outcome), result.completed ? 1 : 0, FloatBits(result.distance), FloatBits(result.flightTime),
                      FloatBits(result.maxHeight), FloatBits(result.painIndex), FloatBits(result.gameSeconds),
                      result.trajectoryHash);
 }
@@ -33,14 +33,16 @@ bool AttemptWire::Decode(const std::string& line, AttemptResult& result, std::st
   std::istringstream in(line);
   std::string tag;
   int outcome = -1;
+  int completed = -1;
   uint32_t distance = 0, flightTime = 0, maxHeight = 0, painIndex = 0, gameSeconds = 0;
   AttemptResult read;
-  in >> tag >> read.attempt >> read.seed >> outcome >> std::hex >> distance >> flightTime >> maxHeight >> painIndex >>
+  in >> tag >> read.attempt >> read.seed >> outcome >> completed >> std::hex >> distance >> flightTime >> maxHeight >> painIndex >>
       gameSeconds >> read.trajectoryHash;
-  if (!in || tag != RESULT || outcome < 0 || outcome > static_cast<int>(AttemptOutcome::TimedOut)) return false;
+  if (!in || tag != RESULT || (completed != 0 && completed != 1) || outcome < 0 || outcome > static_cast<int>(AttemptOutcome::TimedOut)) return false;
   in >> std::ws;
   if (!in.eof()) return false;
   read.outcome = static_cast<AttemptOutcome>(outcome);
+  read.completed = completed == 1;
   read.distance = game::FloatFromBits(distance);
   read.flightTime = game::FloatFromBits(flightTime);
   read.maxHeight = game::FloatFromBits(maxHeight);

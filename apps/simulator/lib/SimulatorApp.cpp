@@ -107,6 +107,7 @@ std::string SimulatorApp::FormatAttempt(const AttemptResult& result, bool json) 
     nlohmann::ordered_json line;
     line["attempt"] = result.attempt;
     line["outcome"] = OutcomeName(result.outcome);
+    line["completed"] = result.completed;
     line["distance"] = result.distance;
     line["flightTime"] = result.flightTime;
     line["maxHeight"] = result.maxHeight;
@@ -117,9 +118,10 @@ std::string SimulatorApp::FormatAttempt(const AttemptResult& result, bool json) 
     return line.dump();
   }
   return fmt::format("attempt {:>3}  {:<9}  distance {:8.2f} m  flight {:6.2f} s  height {:6.2f} m  pain {:9.2f}  "
-                     "game {:6.2f} s  hash {}",
+                     "game {:6.2f} s  hash {}{}",
                      result.attempt, OutcomeName(result.outcome), result.distance, result.flightTime, result.maxHeight,
-                     result.painIndex, result.gameSeconds, HashText(result.trajectoryHash));
+                     result.painIndex, result.gameSeconds, HashText(result.trajectoryHash),
+                     result.completed ? "  completed" : "");
 }
 
 std::string SimulatorApp::FormatSummary(const RunSummary& summary, bool json) {
@@ -130,6 +132,7 @@ std::string SimulatorApp::FormatSummary(const RunSummary& summary, bool json) {
     line["landed"] = summary.landed;
     line["crashed"] = summary.crashed;
     line["timedOut"] = summary.timedOut;
+    line["completed"] = summary.completed;
     line["meanDistance"] = summary.meanDistance;
     line["bestDistance"] = summary.bestDistance;
     line["meanMaxHeight"] = summary.meanMaxHeight;
@@ -141,9 +144,9 @@ std::string SimulatorApp::FormatSummary(const RunSummary& summary, bool json) {
   }
   return fmt::format(
       "summary: {} attempts, {} landed, {} crashed, {} timed out; distance mean {:.2f} m, best {:.2f} m; "
-      "greatest height mean {:.2f} m; pilot {}; {:.1f} game s in {:.2f} wall s = {:.0f} game s per wall s",
+      "greatest height mean {:.2f} m; {} completed; pilot {}; {:.1f} game s in {:.2f} wall s = {:.0f} game s per wall s",
       summary.attempts, summary.landed, summary.crashed, summary.timedOut, summary.meanDistance, summary.bestDistance,
-      summary.meanMaxHeight, FlightSimulator::PilotName(summary.pilot), summary.gameSeconds, summary.wallSeconds,
+      summary.meanMaxHeight, summary.completed, FlightSimulator::PilotName(summary.pilot), summary.gameSeconds, summary.wallSeconds,
       summary.GameSecondsPerWallSecond());
 }
 
@@ -235,6 +238,7 @@ int SimulatorApp::Run(const std::vector<std::string>& arguments, std::ostream& o
     summary.landed += result.outcome == AttemptOutcome::Landed;
     summary.crashed += result.outcome == AttemptOutcome::Crashed;
     summary.timedOut += result.outcome == AttemptOutcome::TimedOut;
+    summary.completed += result.completed;
     distanceSum += result.distance;
     heightSum += result.maxHeight;
     if (result.attempt == 1 || result.distance > summary.bestDistance) summary.bestDistance = result.distance;

@@ -13,6 +13,8 @@ struct RunSummary {
   int landed = 0;
   int crashed = 0;
   int timedOut = 0;
+  // Landings that reached the completion distance.
+  int completed = 0;
   double meanDistance = 0.0;  // over every attempt
   float bestDistance = 0.0f;
   double meanMaxHeight = 0.0;

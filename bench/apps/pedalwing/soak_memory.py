@@ -10,7 +10,11 @@ frame loop.
   python3 bench/apps/pedalwing/soak_memory.py [--game-minutes 30] [--game PATH] [--noop] [--] [game options]
 
 --noop sets GALLIUM_NOOP=1 (Mesa takes every GL call and draws nothing), which leaves the driver's drawing out
-and runs far faster than llvmpipe. Prints one line per sampled game minute and a verdict: the growth from the
+and runs far faster than llvmpipe. Mesa 22's no-op driver never frees a vertex buffer's storage once it was
+drawn from and then replaced or deleted (a 40-line GL program shows it; llvmpipe frees it), so under --noop the
+game's resident memory grows with every new terrain mesh whatever the game does: judge growth with drawing.
+--window runs the real window instead, on an Xvfb display of its own, paced at 30 frames a second (so 30 game
+minutes take 30 minutes), through GLX and buffer swaps as a player's game does. Prints one line per sampled game minute and a verdict: the growth from the
 end of the first game minute to the end of the run, which is to stay within 5 %.
 """
 import argparse
@@ -47,6 +51,7 @@ def main():
     parser.add_argument("--game", default=default_game)
     parser.add_argument("--noop", action="store_true", help="GALLIUM_NOOP=1: no drawing")
     parser.add_argument("--seed", type=int, default=4)
+    parser.add_argument("--window", action="store_true", help="a real window on an Xvfb display of its own")
     parser.add_argument("extra", nargs="*", help="more game options")
     options = parser.parse_args()
 
@@ -54,10 +59,19 @@ def main():
     environment = dict(os.environ)
     if options.noop:
         environment["GALLIUM_NOOP"] = "1"
+    xvfb = None
     with tempfile.TemporaryDirectory(prefix="pedalwing-soak-") as folder:
         shot = os.path.join(folder, "last.png")
         command = [options.game, "--screenshot", shot, "--autopilot", "--frames", str(frames),
                    "--seed", str(options.seed)] + options.extra
+        if options.window:
+            display = f":{90 + os.getpid() % 100}"
+            xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(1.0)
+            environment["DISPLAY"] = display
+            environment["PEDALWING_DATA_DIR"] = folder
+            command = [options.game, "--autopilot", "--frames", str(frames), "--seed", str(options.seed)] + options.extra
         started = time.monotonic()
         game = subprocess.Popen(command, env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         loop_started = []
@@ -80,6 +94,9 @@ def main():
             time.sleep(SAMPLE_SECONDS)
         wall = time.monotonic() - started
         watcher.join()
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
     if game.returncode != 0 or not samples or not loop_started:
         sys.stderr.write("".join(errors))
         print(f"soak: the game exited with {game.returncode}")
@@ -95,7 +112,7 @@ def main():
 
     print(f"soak: {options.game_minutes:g} game minutes ({frames} frames) in {wall - start:.0f} wall s "
           f"after {start:.1f} s of loading, "
-          f"{'GALLIUM_NOOP' if options.noop else 'drawing'}, seed {options.seed}")
+          f"{'GALLIUM_NOOP' if options.noop else 'drawing'}{' in a window' if options.window else ' offscreen'}, seed {options.seed}")
     minute = 1
     while minute * 60 <= game_seconds:
         print(f"  game minute {minute:3d}: {rss_at(minute * 60) / 1024:8.1f} MB resident")

@@ -26,8 +26,7 @@ void BM_UpdateDispatch(benchmark::State& state) {
   }
   engine.Behaviours().RunStarts();
   for (auto _ : state) {
-    engine.Behaviours().RunPass(engine::Behaviour::UPDATE_PASS,
-                                [](engine::Behaviour& behaviour) { behaviour.Update(); });
+    engine.Behaviours().RunPass(engine::Behaviour::UPDATE_PASS, [](engine::Behaviour& behaviour) { behaviour.Update(); });
   }
   state.SetItemsProcessed(state.iterations() * count);
   state.counters["ns_per_call"] = benchmark::Counter(

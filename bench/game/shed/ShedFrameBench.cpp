@@ -6,11 +6,12 @@
 // drawn, so the figures leave the GPU out. Set PEDALWING_BENCH_DRAW=1 to measure with drawing anyway.
 // PEDALWING_BENCH_FRAMES caps the frames (the smoke test uses a handful).
 //
-// Looking at the shed: with PEDALWING_BENCH_DRAW=1, PEDALWING_SHED_SCREENSHOT=FILE.png writes the first
-// frame of the course as a picture instead, seen from PEDALWING_SHED_VIEW="pitch,yaw" (the rig's authored
-// view otherwise).
+// Looking at the shed: with PEDALWING_BENCH_DRAW=1, PEDALWING_SHED_SCREENSHOT=FILE.png writes a picture of
+// the shed once it has faded in instead, seen from PEDALWING_SHED_VIEW="pitch,yaw" (the rig's authored
+// view otherwise), with the flashlight on if PEDALWING_SHED_FLASHLIGHT=1.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -23,9 +24,13 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/ImageFile.h"
+#include "engine/render/QualityLevels.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderPipelineAsset.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/UiSystem.h"
+#include "game/flow/GameManager.h"
 #include "game/shed/Interactable.h"
 #include "game/shed/ShedCameraOperator.h"
 #include "game/shed/ShedInputManager.h"
@@ -34,6 +39,7 @@ namespace {
 
 constexpr const char* SCENE = "MainMenu";
 constexpr const char* BENCH_OBJECT = "Workbench";
+constexpr const char* QUALITY_LEVELS = "data/quality/QualityLevels";
 constexpr float FRAME_SECONDS = 1.0f / 30.0f;
 constexpr int REPLAYS = 3;
 // A full turn at 1.2° a physics step, the flight there and back, and a little standing still.
@@ -43,6 +49,11 @@ constexpr int WHOLE_COURSE = TURN_FRAMES + 2 * FLIGHT_FRAMES;
 constexpr float TURN_SPEED = 1.2f;
 // The scene opens clearing from black: a picture waits until it is clear.
 constexpr int SCREENSHOT_FRAMES = 40;
+
+struct Ride : bench_support::FrameRide {
+  int additionalLights = 0;
+  int lightsPerObject = 0;
+};
 
 bool OpenShed(engine::Engine& engine, const engine::AssetRegistry& registry, std::string& error) {
   engine.AddSystem<engine::PhysicsSystem>();
@@ -54,7 +65,8 @@ bool OpenShed(engine::Engine& engine, const engine::AssetRegistry& registry, std
     error = "no MainMenu scene in the content";
     return false;
   }
-  engine.RunFrame(FRAME_SECONDS);  // the load happens at the end of this frame
+  // The load happens at the end of the first frame; the scene's objects start in the second.
+  engine.RunFrames(2, FRAME_SECONDS);
   if (!game::ShedCameraOperator::Instance() || !game::ShedInputManager::Instance()) {
     error = "the shed has no camera operator or input manager";
     return false;
@@ -69,7 +81,7 @@ game::Interactable* Bench() {
   return nullptr;
 }
 
-bool RideOnce(const engine::AssetRegistry& registry, int limit, bench_support::FrameRide& ride, std::string& error) {
+bool RideOnce(const engine::AssetRegistry& registry, int limit, Ride& ride, std::string& error) {
   engine::Engine engine;
   if (!OpenShed(engine, registry, error)) return false;
   auto& renderer = *engine.GetSystem<engine::RenderSystem>();
@@ -85,6 +97,8 @@ bool RideOnce(const engine::AssetRegistry& registry, int limit, bench_support::F
     engine.RunFrame(FRAME_SECONDS);
     ride.cpuMs.push_back(bench_support::FrameBench::ThreadMilliseconds() - cpuStart);
     ride.draws.Add(renderer.Stats());
+    ride.additionalLights = std::max(ride.additionalLights, renderer.Stats().additionalLights);
+    ride.lightsPerObject = renderer.Stats().maxLightsPerObject;
   }
   return true;
 }
@@ -98,6 +112,8 @@ bool Screenshot(const engine::AssetRegistry& registry, const char* file, std::st
     if (std::sscanf(view, "%f,%f", &pitch, &yaw) == 2)
       game::ShedCameraOperator::Instance()->GetTransform().SetLocalEulerAngles(engine::Vector3(pitch, yaw, 0.0f));
   }
+  if (const char* light = std::getenv("PEDALWING_SHED_FLASHLIGHT"); light && std::string(light) == "1")
+    game::ShedInputManager::Instance()->ToggleFlashlight();
   engine.RunFrames(SCREENSHOT_FRAMES, FRAME_SECONDS);
   int width = 0, height = 0;
   const auto pixels = engine.GetSystem<engine::RenderSystem>()->ReadFramePixels(width, height);
@@ -113,6 +129,15 @@ void BM_ShedFrame(benchmark::State& state) {
     state.SkipWithError(content.error.c_str());
     return;
   }
+  // The game's default quality level, with the shed's own limit of lights per object, as the game sets them.
+  const auto* levels = content.registry.Find<engine::QualityLevels>(QUALITY_LEVELS);
+  if (!levels) {
+    state.SkipWithError("no quality levels in the content");
+    return;
+  }
+  engine::QualitySettings::Configure(*levels);
+  if (engine::RenderPipelineAsset* pipeline = engine::QualitySettings::CurrentPipeline())
+    pipeline->maxAdditionalLights = game::GameManager::MAIN_MENU_ADDITIONAL_LIGHTS;
   // The labels show their texts, in English, as the game would.
   engine::Localization texts;
   const engine::LoadResult loaded = texts.LoadDirectory(std::string(PEDALWING_SOURCE_DIR) + "/content/text");
@@ -126,14 +151,17 @@ void BM_ShedFrame(benchmark::State& state) {
     if (window && !Screenshot(content.registry, file, error)) state.SkipWithError(error.c_str());
     for (auto _ : state) {
     }
+    engine::QualitySettings::Reset();
     return;
   }
-  const auto rides = bench_support::FrameBench::Replays<bench_support::FrameRide>(
-      state, REPLAYS, WHOLE_COURSE, [&](int limit, bench_support::FrameRide& ride, std::string& error) {
-        return RideOnce(content.registry, limit, ride, error);
-      });
+  const auto rides = bench_support::FrameBench::Replays<Ride>(
+      state, REPLAYS, WHOLE_COURSE,
+      [&](int limit, Ride& ride, std::string& error) { return RideOnce(content.registry, limit, ride, error); });
+  engine::QualitySettings::Reset();
   if (rides.empty()) return;
   bench_support::FrameBench::SetCounters(state, bench_support::FrameBench::CheapestFrames(rides), rides.front());
+  state.counters["additional_lights"] = rides.front().additionalLights;
+  state.counters["lights_per_object"] = rides.front().lightsPerObject;
 }
 
 BENCHMARK(BM_ShedFrame)->Iterations(1)->Unit(benchmark::kMillisecond);

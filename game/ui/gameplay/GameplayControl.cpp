@@ -25,6 +25,10 @@ void GameplayControl::Awake() {
   if (engine::Button* own = button.Get()) clickToken = own->onClick.Subscribe([this] { Click(); });
 }
 
+void GameplayControl::Update() {
+  if (pressCount > 0) Press(true);
+}
+
 void GameplayControl::OnDestroy() {
   if (engine::Button* own = button.Get()) own->onClick.Unsubscribe(clickToken);
   button.Reset();

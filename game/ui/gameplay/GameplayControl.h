@@ -31,7 +31,8 @@ enum class GameplayAction : int32_t {
 
 // Binds a control of the flight screen to its operation, so the wiring is scene data: held actions follow the
 // pointer's press and release on the object, the others run on its Button's click. A held control that goes
-// away while pressed (the screen hides it at an attempt's end) lets go, so no input stays stuck.
+// away while pressed (the screen hides it at an attempt's end) lets go, so no input stays stuck; while pressed
+// it holds its input every frame, so a key released meanwhile does not drop it.
 class GameplayControl : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
  public:
   GameplayAction action = GameplayAction::Restart;
@@ -42,7 +43,11 @@ class GameplayControl : public engine::Behaviour, public engine::IPointerDownHan
   static void Reflect(engine::TypeBuilder<GameplayControl>& type);
   std::string TypeName() const override { return "GameplayControl"; }
 
+  // Before the bicycle's controls read the held flags.
+  int ExecutionOrder() const override { return -1; }
+
   void Awake() override;
+  void Update() override;
   void OnDisable() override;
   void OnDestroy() override;
 

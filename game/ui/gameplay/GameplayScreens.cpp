@@ -9,7 +9,6 @@
 #include "engine/reflect/Prefab.h"
 #include "game/bicycle/AI_FlightBenchmark.h"
 #include "game/bicycle/Bicycle.h"
-#include "game/tutorial/TutorialManager.h"
 #include "game/ui/common/GameServicesScreen.h"
 #include "game/ui/gameplay/BenchmarkCanvas.h"
 #include "game/ui/gameplay/GameplayCanvas.h"
@@ -46,9 +45,6 @@ engine::SceneObject* GameplayScreens::Build(const engine::AssetRegistry& registr
 
   if (!InstantiateWith<GameServicesScreen>(registry, SERVICES_SCREEN_PREFAB, "GameServicesScreen")) return nullptr;
 
-  auto* tutorial = InstantiateWith<TutorialManager>(registry, TUTORIAL_MANAGER_PREFAB, "TutorialManager", canvas->controls.Get());
-  if (!tutorial) return nullptr;
-  tutorial->uiObjectContainers.emplace_back(&canvas->GetSceneObject());
   return &canvas->GetSceneObject();
 }
 

@@ -19,7 +19,6 @@ class GameplayScreens {
   static constexpr const char* BENCHMARK_CANVAS_PREFAB = "prefabs/ui/BenchmarkCanvas";
   static constexpr const char* SERVICES_SCREEN_PREFAB = "prefabs/ui/GameServicesScreen";
   static constexpr const char* FLIGHT_BENCHMARK_PREFAB = "prefabs/bicycle/FlightBenchmark";
-  static constexpr const char* TUTORIAL_MANAGER_PREFAB = "prefabs/Tutorial/TutorialManager";
 
   // The gameplay screen's object; null with an error logged when the content lacks one of the screens.
   static engine::SceneObject* Build(const engine::AssetRegistry& registry, Bicycle& bike);

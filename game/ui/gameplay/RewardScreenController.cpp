@@ -21,13 +21,27 @@ void RewardScreenController::Reflect(engine::TypeBuilder<RewardScreenController>
       .Field("chainIcon", &RewardScreenController::chainIcon)
       .Field("componentName", &RewardScreenController::componentName)
       .Field("componentNameIcon", &RewardScreenController::componentNameIcon)
-      .Field("claimButton", &RewardScreenController::claimButton);
+      .Field("claimButton", &RewardScreenController::claimButton)
+      .Field("nameIconGap", &RewardScreenController::nameIconGap, 14.0f);
 }
 
 void RewardScreenController::Update() {
   if (engine::RectTransform* rays = lightEffect.Get()) {
     rays->GetTransform().Rotate(engine::Vector3(0.0f, 0.0f, LIGHT_EFFECT_SPEED * engine::Time::DeltaTime()));
   }
+}
+
+// The name is centred and its length varies with the part and the language: the glyph follows its first letter.
+// The glyph's rectangle hangs from the centre of the name's row by its right edge.
+void RewardScreenController::LateUpdate() {
+  engine::Text* icon = componentNameIcon.Get();
+  const LocalizedText* name = componentName.Get();
+  engine::Text* nameText = name ? name->GetSceneObject().GetComponent<engine::Text>() : nullptr;
+  if (!icon || !nameText || !icon->GetSceneObject().GetComponent<engine::RectTransform>()) return;
+  engine::RectTransform& iconRect = *icon->GetSceneObject().GetComponent<engine::RectTransform>();
+  const engine::TextLayout& laidOut = nameText->Layout();
+  const float nameLeft = laidOut.glyphs.empty() ? 0.0f : laidOut.bounds.x;
+  iconRect.anchoredPosition.x = nameLeft - nameIconGap;
 }
 
 void RewardScreenController::Show(bool state) { GetSceneObject().SetActive(state); }

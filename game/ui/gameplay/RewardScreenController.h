@@ -35,11 +35,15 @@ class RewardScreenController : public engine::Behaviour {
   engine::Ref<LocalizedText> componentName;
   engine::Ref<engine::Text> componentNameIcon;
   engine::Ref<engine::Button> claimButton;
+  // Canvas units between the glyph and the first letter of the name, which it keeps beside it whatever the
+  // name's length and language.
+  float nameIconGap = 14.0f;
 
   static void Reflect(engine::TypeBuilder<RewardScreenController>& type);
   std::string TypeName() const override { return "RewardScreenController"; }
 
   void Update() override;
+  void LateUpdate() override;
 
   void Show(bool state);
   // Null changes nothing.

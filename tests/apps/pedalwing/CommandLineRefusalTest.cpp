@@ -70,5 +70,16 @@ TEST(CommandLineRefusalTest, AReplayTakesNoOtherAttemptAndABrokenOneIsNamed) {
   EXPECT_EQ(run.output.find("The frame loop starts"), std::string::npos) << run.output;
 }
 
+// A screenshot is written as PNG, so another extension is refused rather than filled with PNG data.
+TEST(CommandLineRefusalTest, AScreenshotFileThatIsNotPngIsRefused) {
+  for (const char* file : {"x.jpg", "shot.jpeg", "shot", "shot.png.bmp"}) {
+    SCOPED_TRACE(file);
+    const GameRun run = RunWithoutDisplay(std::string("--screenshot /tmp/") + file);
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_EQ(run.output, std::string("pedalwing: --screenshot writes PNG only: '/tmp/") + file +
+                              "' does not end in .png\n");
+  }
+}
+
 }  // namespace
 }  // namespace pedalwing_app_test

@@ -13,16 +13,14 @@
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "game/core/ContentTypes.h"
+#include "tests/support/SourceTree.h"
 
 namespace simulator_test {
 namespace {
 
 using pedalwing::SimulatorApp;
 
-std::filesystem::path ContentDirectory() {
-  if (const char* source = std::getenv("PEDALWING_SOURCE_DIR")) return std::filesystem::path(source) / "content";
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content";
-}
+using testing_support::ContentDirectory;
 
 struct BadArguments {
   std::vector<std::string> arguments;

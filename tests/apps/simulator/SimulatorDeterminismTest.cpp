@@ -22,7 +22,10 @@
 #include "engine/store/PlayerStore.h"
 #include "game/core/Constants.h"
 #include "game/core/ContentTypes.h"
+#include "game/flow/FlightSceneBuilder.h"
+#include "game/world/SO_LevelData.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/SourceTree.h"
 
 namespace simulator_test {
 namespace {
@@ -30,10 +33,7 @@ namespace {
 using pedalwing::AttemptResult;
 using pedalwing::FlightSimulator;
 
-std::filesystem::path ContentDirectory() {
-  if (const char* source = std::getenv("PEDALWING_SOURCE_DIR")) return std::filesystem::path(source) / "content";
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content";
-}
+using testing_support::ContentDirectory;
 
 // The simulator's attempts in this process, on the shipped content and a throw-away store.
 class SimulatorDeterminismTest : public ::testing::Test {
@@ -114,6 +114,32 @@ TEST_F(SimulatorDeterminismTest, AnAttemptFliesTheSameAfterOthersAsAloneOnItsSee
   // Seeds make different rides, so equal hashes mean equal trajectories rather than an empty hash.
   EXPECT_NE(first.trajectoryHash, second.trajectoryHash);
   EXPECT_NE(unrelated.trajectoryHash, second.trajectoryHash);
+}
+
+// A landing at or past the level's completion distance is reported as completing, in both forms and the summary.
+TEST_F(SimulatorDeterminismTest, ALandingThatReachesTheCompletionDistanceIsReportedCompleted) {
+  game::SO_LevelData* level = registry.Find<game::SO_LevelData>(game::FlightSceneBuilder::LEVEL_DATA);
+  ASSERT_NE(level, nullptr);
+  const AttemptResult flown = Simulator(SEED, FlightSimulator::DEFAULT_ATTEMPT_SECONDS).FlyAttempt(1);
+  ASSERT_EQ(flown.outcome, pedalwing::AttemptOutcome::Landed);
+  for (const float completion : {flown.distance, flown.distance + 0.01f}) {
+    SCOPED_TRACE(completion);
+    level->LevelCompletedDistance = completion;
+    const AttemptResult result = Simulator(SEED, FlightSimulator::DEFAULT_ATTEMPT_SECONDS).FlyAttempt(1);
+    ASSERT_EQ(result.distance, flown.distance);
+    const bool completed = completion <= flown.distance;
+    EXPECT_EQ(result.completed, completed);
+    const nlohmann::json line = nlohmann::json::parse(pedalwing::SimulatorApp::FormatAttempt(result, true));
+    EXPECT_EQ(line["completed"], completed);
+    EXPECT_EQ(line["outcome"], "landed");
+    const std::string text = pedalwing::SimulatorApp::FormatAttempt(result, false);
+    EXPECT_EQ(text.find("completed") != std::string::npos, completed) << text;
+  }
+  pedalwing::RunSummary summary;
+  summary.attempts = 3;
+  summary.completed = 2;
+  EXPECT_EQ(nlohmann::json::parse(pedalwing::SimulatorApp::FormatSummary(summary, true))["completed"], 2);
+  EXPECT_NE(pedalwing::SimulatorApp::FormatSummary(summary, false).find("; 2 completed;"), std::string::npos);
 }
 
 TEST_F(SimulatorDeterminismTest, TheHandsOffPilotTakesOffAsTheBenchmarkAndThenFliesOtherwise) {

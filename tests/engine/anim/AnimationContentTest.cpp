@@ -17,6 +17,7 @@
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/Prefab.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/SourceTree.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ using namespace engine;
 // Authored as a content file would be; it lives with the tests until the game registers the animation types
 // for its content check.
 std::string SampleClipText() {
-  const char* root = std::getenv("PEDALWING_SOURCE_DIR");
-  std::ifstream file(std::string(root ? root : ".") + "/tests/engine/anim/fixtures/sample_wave.json");
+  std::ifstream file(testing_support::SourceDirectory() / "tests/engine/anim/fixtures/sample_wave.json");
   std::stringstream text;
   text << file.rdbuf();
   return text.str();

@@ -181,7 +181,19 @@ TEST_F(AudioSystemTest, OneShotsOverlapTheSourcesOwnClip) {
   EXPECT_FALSE(source.IsPlaying());
 }
 
-TEST(AudioWithoutDevice, AMissingDeviceWarnsOnceAndSourcesKeepTheirClocks) {
+TEST_F(AudioSystemTest, ADisabledSourceRefusesToPlayWithAWarningAndDisablingStopsIt) {
+  engine::AudioSource& source = Source("Tone");
+  source.loop = true;
+  source.Play();
+  source.SetEnabled(false);
+  EXPECT_FALSE(source.IsPlaying());
+  EXPECT_LT(Peak(Channel(Settled(0.1f), 0)), SILENCE);
+  source.Play();
+  EXPECT_FALSE(source.IsPlaying());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "AudioSource on \"Tone\" cannot play while it is disabled"));
+}
+
+TEST(AudioWithoutDevice, AMissingDeviceWarnsOnceAndSourcesKeepTheirClocksWhichHoldWhilePaused) {
   engine::LogCapture log;
   engine::Engine engine;
   engine::AudioSettings settings;
@@ -202,6 +214,11 @@ TEST(AudioWithoutDevice, AMissingDeviceWarnsOnceAndSourcesKeepTheirClocks) {
   engine.RunFrames(15, 1.0f / 30.0f);
   EXPECT_TRUE(source.IsPlaying());
   EXPECT_NEAR(source.Time(), 0.5f, 0.001f);
+  // In the background the sound holds where it is.
+  audio.SetPaused(true);
+  engine.RunFrames(30, 1.0f / 30.0f);
+  EXPECT_NEAR(source.Time(), 0.5f, 0.001f);
+  audio.SetPaused(false);
   engine.RunFrames(16, 1.0f / 30.0f);
   EXPECT_FALSE(source.IsPlaying());
   EXPECT_EQ(log.Texts(engine::LogLevel::Warning).size(), 1u);

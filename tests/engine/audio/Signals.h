@@ -56,4 +56,20 @@ inline float ZeroCrossingFrequency(const std::vector<float>& samples, int rate) 
   return static_cast<float>(crossings - 1) * static_cast<float>(rate) / static_cast<float>(last - first);
 }
 
+// The pitch of a periodic sound, from the strongest autocorrelation between 50 Hz and 2 kHz.
+inline float AutocorrelationFrequency(const std::vector<float>& samples, int rate) {
+  const size_t shortest = static_cast<size_t>(rate / 2000), longest = static_cast<size_t>(rate / 50);
+  double best = 0.0;
+  size_t bestLag = 0;
+  for (size_t lag = shortest; lag <= longest && lag < samples.size(); ++lag) {
+    double sum = 0.0;
+    for (size_t i = 0; i + lag < samples.size(); ++i) sum += static_cast<double>(samples[i]) * samples[i + lag];
+    if (sum > best) {
+      best = sum;
+      bestLag = lag;
+    }
+  }
+  return bestLag ? static_cast<float>(rate) / static_cast<float>(bestLag) : 0.0f;
+}
+
 }  // namespace audio_test

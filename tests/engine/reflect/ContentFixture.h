@@ -8,6 +8,7 @@
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "tests/engine/reflect/TestTypes.h"
+#include "tests/support/SourceTree.h"
 
 namespace reflect_test {
 
@@ -22,10 +23,7 @@ inline engine::LoadResult LoadTexts(engine::AssetRegistry& registry,
 }
 
 // The source tree (tests run there, and the build says where it is).
-inline std::filesystem::path SourceDirectory() {
-  if (const char* fromBuild = std::getenv("PEDALWING_SOURCE_DIR")) return fromBuild;
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-}
+using testing_support::SourceDirectory;
 
 inline std::filesystem::path FixtureDirectory(const std::string& name) {
   return SourceDirectory() / "tests/engine/reflect/fixtures" / name;

@@ -18,6 +18,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenFade.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/SourceTree.h"
 
 namespace render_testing {
 
@@ -81,9 +82,7 @@ class GlTestScene : public testing_support::HeadlessFixture {
     std::string error;
     window = engine::Window::Create(settings, error);
     if (!window) GTEST_SKIP() << "no GL context here: " << error;
-    const char* source = std::getenv("PEDALWING_SOURCE_DIR");
-    const std::string root = source ? source : ".";
-    renderer = &engine->AddSystem<engine::RenderSystem>(root + "/content/shaders");
+    renderer = &engine->AddSystem<engine::RenderSystem>(testing_support::ContentDirectory() / "shaders");
     renderer->SetPresentToScreen(false);
     renderer->SetScreenSize(WIDTH, HEIGHT);
     ASSERT_TRUE(renderer->LoadBuiltinShaders()) << "the built-in shaders must build";

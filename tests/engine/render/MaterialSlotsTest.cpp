@@ -2,16 +2,13 @@
 // material that replaces every slot.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/render/Light.h"
 #include "engine/render/MaterialAsset.h"
 #include "engine/render/ModelBuilder.h"
 #include "engine/render/RenderTypes.h"
 #include "tests/engine/render/GlTestScene.h"
+#include "tests/engine/render/ShippedContentFiles.h"
 
 namespace {
 
@@ -93,28 +90,22 @@ TEST_F(MaterialSlotPixels, EachSubMeshDrawsInItsOwnMaterialAndCopiesBatchPerSubM
   EXPECT_EQ(renderer->Stats().instancesDrawn, 4);
   EXPECT_EQ(renderer->Stats().triangles, 8);
 
-  // Fewer materials than sub-meshes: the rest draw in the last one.
+  // Fewer materials than sub-meshes: the rest draw in the last one (one material: the whole mesh in one draw).
   two.GetSceneObject().SetActive(false);
   copy.GetSceneObject().SetActive(false);
   AddObject("Single", mesh, Unlit(Color(0, 0, 1, 1)), Vector3(0));
   DrawFrame();
   EXPECT_EQ(AtWorld(Vector3(-1, 0, 0)).b, 255);
   EXPECT_EQ(AtWorld(Vector3(1, 0, 0)).b, 255);
-  EXPECT_EQ(renderer->Stats().drawCalls, 2);
+  EXPECT_EQ(renderer->Stats().drawCalls, 1);
 }
 
 // The shipped sketch material, put in every slot as the build screen's pictures do: the parts' own colours
 // are gone, and what is left is paper and pencil (grey).
 TEST_F(MaterialSlotPixels, TheSketchMaterialIgnoresThePartsColours) {
   engine::RegisterRenderTypes();
-  const char* source = std::getenv("PEDALWING_SOURCE_DIR");
-  const std::string file = "materials/Sketch.json";
-  std::ifstream in(std::string(source ? source : ".") + "/content/" + file);
-  ASSERT_TRUE(in) << "the sketch material ships with the content";
-  std::stringstream text;
-  text << in.rdbuf();
   engine::AssetRegistry assets;
-  const engine::LoadResult loaded = assets.LoadFiles({{file, "content/" + file, text.str()}});
+  const engine::LoadResult loaded = assets.LoadFiles(render_testing::ShippedContentFiles({"materials/Sketch.json"}));
   ASSERT_TRUE(loaded.ok) << (loaded.errors.empty() ? "" : loaded.errors.front());
   const auto* sketch = assets.Find<engine::MaterialAsset>("materials/Sketch");
   ASSERT_NE(sketch, nullptr);

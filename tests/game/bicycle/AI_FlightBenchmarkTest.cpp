@@ -147,5 +147,44 @@ TEST_F(FlightBenchmarkTest, AResetStartsAgainFromTakeOff) {
   EXPECT_TRUE(FlyUntil([&] { return Airborne(); }));
 }
 
+// Far below its target the band shifts by at most maxAltitudeCorrection degrees; with the energy spent it aims
+// for landingAltitude instead, and comes down.
+TEST_F(FlightBenchmarkTest, TheAltitudeShiftOfThePitchBandIsCappedAndASpentBicycleAimsToLand) {
+  benchmark->SetBenchmarkEnabled(true);
+  ASSERT_TRUE(FlyUntil([&] { return Airborne(); }));
+  body->SetIsKinematic(true);
+  const float high = bike->GetTransform().Position().y + 150.0f;
+  const float altitude = [&] {
+    bike->GetTransform().SetPosition(engine::Vector3(bike->GetTransform().Position().x, high, 50.0f));
+    return bike->GetAltitude();
+  }();
+  const float top = benchmark->targetAngle + benchmark->angleRange / 2.0f;
+  enum class Lean { Back, None, Forward };
+  struct Case {
+    float target, correction, landing, energy, pitch;
+    Lean lean;
+  } cases[] = {
+      // 150 m too low: without the cap the band stands far above any pitch.
+      {altitude + 150.0f, 1000.0f, 0.0f, 1.0f, top + 12.0f, Lean::Back},
+      {altitude + 150.0f, 10.0f, 0.0f, 1.0f, top + 12.0f, Lean::Forward},
+      {altitude + 150.0f, 10.0f, 0.0f, 1.0f, top + 8.0f, Lean::None},
+      // Spent: the landing altitude far below wins over the target far above.
+      {altitude + 150.0f, 10.0f, 3.0f, 0.0f, top - 8.0f, Lean::Forward},
+      {altitude + 150.0f, 10.0f, 3.0f, 0.5f, top - 8.0f, Lean::Back},
+      {altitude + 150.0f, 10.0f, 0.0f, 0.0f, top - 8.0f, Lean::Back},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.correction << " " << c.landing << " " << c.energy << " " << c.pitch);
+    benchmark->targetAltitude = c.target;
+    benchmark->maxAltitudeCorrection = c.correction;
+    benchmark->landingAltitude = c.landing;
+    physics->SetEnergy(c.energy);
+    bike->GetTransform().SetRotation(engine::Rotation::Euler(0.0f, 0.0f, c.pitch));
+    benchmark->FixedUpdate();
+    EXPECT_EQ(controls->TiltLeftPressed(), c.lean == Lean::Back);
+    EXPECT_EQ(controls->TiltRightPressed(), c.lean == Lean::Forward);
+  }
+}
+
 }  // namespace
 }  // namespace bicycle_test

@@ -35,13 +35,11 @@
 #include "tests/game/bicycle/ScriptedRider.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/SourceTree.h"
 
 namespace bicycle_test {
 
-inline std::filesystem::path ContentDirectory() {
-  if (const char* source = std::getenv("PEDALWING_SOURCE_DIR")) return std::filesystem::path(source) / "content";
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content";
-}
+using testing_support::ContentDirectory;
 
 // The flight scene built from the shipped content, with a fresh store and analytics sink per test, ridden
 // frame by frame at 30 frames a second with fixed draws.

@@ -14,6 +14,7 @@
 #include "game/bicycle/SO_BicycleConfiguration.h"
 #include "game/core/ContentTypes.h"
 #include "game/rider/BicycleRider.h"
+#include "tests/support/SourceTree.h"
 
 namespace {
 
@@ -24,10 +25,7 @@ using Kind = SO_BicycleComponent::Kind;
 using Parameter = game::Enums::BicyclePhysicsParameterType;
 namespace fs = std::filesystem;
 
-fs::path ContentDirectory() {
-  const char* source = std::getenv("PEDALWING_SOURCE_DIR");
-  return fs::path(source ? source : ".") / "content";
-}
+using testing_support::ContentDirectory;
 
 // The bicycle's data files as the game ships them, loaded on their own.
 class ShippedComponentsTest : public ::testing::Test {

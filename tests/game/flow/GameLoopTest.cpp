@@ -14,6 +14,8 @@
 #include "engine/platform/InputState.h"
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderPipelineAsset.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/store/PlayerStore.h"
@@ -29,7 +31,11 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameScenes.h"
 #include "game/flow/StartupFlow.h"
+#include "game/progress/AI_GameEnd.h"
 #include "game/progress/DataManager.h"
+#include "game/progress/EndingCutscene.h"
+#include "game/progress/Havrel.h"
+#include "game/world/SO_LevelData.h"
 #include "game/shed/BuildCanvas.h"
 #include "game/shed/BuildInteractable.h"
 #include "game/shed/ExitInteractable.h"
@@ -39,6 +45,7 @@
 #include "game/ui/gameplay/RewardScreenController.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/SourceTree.h"
 
 namespace flow_test {
 namespace {
@@ -46,10 +53,7 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-std::filesystem::path ContentDirectory() {
-  if (const char* source = std::getenv("PEDALWING_SOURCE_DIR")) return std::filesystem::path(source) / "content";
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content";
-}
+using testing_support::ContentDirectory;
 
 // The whole game from the start-up scene, on a store in a folder, played with the mouse through the platform's
 // input: every tap is a pointer press and release that the shed's ray casts and the interface's buttons
@@ -78,6 +82,7 @@ class GameLoopTest : public testing_support::HeadlessFixture {
     engine::PlayerStore::Close();
     engine::PhysicsLayers::Reset();
     engine::RenderSettings::Reset();
+    engine::QualitySettings::Reset();
   }
 
   void Frames(int count) {
@@ -157,6 +162,45 @@ class GameLoopTest : public testing_support::HeadlessFixture {
            << " at x = " << (bike ? bike->GetTransform().Position().x : 0.0f) << ", game time " << engine::Time::GameTime() << " s, time scale " << engine::Time::TimeScale() << ", in air " << (bike && bike->IsInAir());
   }
 
+  // From the start-up scene to the flight, whose seeded first flight (about 164 m) completes the game.
+  void FlyToACompletingLanding() {
+    engine::Random::InitState(4);
+    ASSERT_TRUE(engine->Scenes().LoadScene(0));
+    engine->Scenes().ProcessPendingLoad();
+    PlayUntilSceneShows(game::GameManager::MAIN_MENU_SCENE_NAME);
+    ASSERT_FALSE(HasFatalFailure());
+    openingView = game::ShedCameraOperator::Instance()->GetTransform().LocalEulerAngles();
+    game::DataManager::Instance()->LevelData->LevelCompletedDistance = COMPLETING_DISTANCE;
+    WalkOutOfTheDoor();
+    ASSERT_FALSE(HasFatalFailure());
+    FlyToTheEndScreen();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(engine::PlayerStore::GetInt(game::Constants::KEY_GAME_COMPLETED) == 1) << "the seeded flight should complete";
+    const auto* autopilot = game::Bicycle::Instance()->GetSceneObject().GetComponent<game::AI_GameEnd>();
+    ASSERT_NE(autopilot, nullptr);
+    EXPECT_TRUE(autopilot->StopTriggered()) << "the bicycle rode up to the aeroplane before the screen showed";
+    auto& screen = Find<game::GameplayCanvas>();
+    if (screen.rewardScreen->GetSceneObject().ActiveSelf()) {
+      Frames(30);
+      ClickOn(screen.rewardScreen->claimButton->GetSceneObject());
+    }
+    ASSERT_TRUE(screen.landedScreen->GetSceneObject().ActiveSelf());
+    EXPECT_FALSE(screen.landedScreen->mainMenuButton->GetSceneObject().ActiveSelf());
+    ASSERT_TRUE(screen.landedScreen->gameOverButton->GetSceneObject().ActiveSelf());
+    Frames(30);
+  }
+  // The shed after the end of the game: the view it opens with, not the build plan.
+  void ExpectTheShedAfterTheEnd() {
+    ASSERT_EQ(ActiveScene().Name(), game::GameManager::MAIN_MENU_SCENE_NAME);
+    EXPECT_FALSE(game::GameManager::Instance()->LookAtBuildPlanWhenEnteringWorkshop);
+    const Vector3 view = game::ShedCameraOperator::Instance()->GetTransform().LocalEulerAngles();
+    EXPECT_NEAR(glm::distance(view, openingView), 0.0f, 0.01f);
+    EXPECT_GT(std::abs(view.x - game::ShedCameraOperator::BUILD_PLAN_PITCH), 1.0f);
+    EXPECT_EQ(engine::PlayerStore::GetInt(game::Constants::KEY_CUSTOMIZATION_SCARF), 1) << "the scarf is earned";
+  }
+
+  static constexpr float COMPLETING_DISTANCE = 100.0f;
+  Vector3 openingView{0.0f};
   testing_support::TempDirectory storeDirectory;
   engine::AssetRegistry registry;
   engine::InputState state;
@@ -169,6 +213,8 @@ TEST_F(GameLoopTest, FromTheShedToALandingAndBackToFitTheUnlockedPart) {
   engine->Scenes().ProcessPendingLoad();
   PlayUntilSceneShows(game::GameManager::MAIN_MENU_SCENE_NAME);
   ASSERT_FALSE(HasFatalFailure());
+  // The shed is lit by its lamps: four of them may reach each object at every quality level.
+  for (const auto& level : game::GameManager::Instance()->QualityAssets) EXPECT_EQ(level->maxAdditionalLights, 4);
 
   WalkOutOfTheDoor();
   ASSERT_FALSE(HasFatalFailure());
@@ -211,6 +257,46 @@ TEST_F(GameLoopTest, FromTheShedToALandingAndBackToFitTheUnlockedPart) {
   WalkOutOfTheDoor();
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(game::Bicycle::Instance()->Configuration->ChainWheel()->id, "ChainT2");
+}
+
+TEST_F(GameLoopTest, TheGameOverButtonPlaysTheEndingsShotsAndCaptionsAndReturnsToTheShed) {
+  FlyToACompletingLanding();
+  ASSERT_FALSE(HasFatalFailure());
+  ClickOn(Find<game::GameplayCanvas>().landedScreen->gameOverButton->GetSceneObject());
+  // Every camera placement and caption the ending shows, in order, until the shed loads.
+  std::vector<std::string> shots;
+  bool thanked = false;
+  for (int frame = 0; frame < 30 * 30 && ActiveScene().Name() != game::GameManager::MAIN_MENU_SCENE_NAME; ++frame) {
+    Frames(1);
+    const game::EndingCutscene* ending = ActiveScene().FindObjectOfType<game::EndingCutscene>();
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!ending || !camera) continue;
+    EXPECT_FALSE(game::Bicycle::Instance()->GetSceneObject().ActiveSelf()) << "the flight hides for the ending";
+    EXPECT_FALSE(game::Bicycle::Instance()->gameplayCanvas->ActiveSelf());
+    EXPECT_EQ(ActiveScene().FindObjectOfType<game::Havrel>(), nullptr);
+    const engine::Transform* parent = camera->GetTransform().Parent();
+    const std::string shot = parent ? parent->GetSceneObject().Name() : "";
+    if (shots.empty() || shots.back() != shot) shots.push_back(shot);
+    thanked = thanked || ending->labelB->ActiveSelf();
+  }
+  EXPECT_EQ(shots, (std::vector<std::string>{"Shot1Wrapper", "Shot2Wrapper", "Shot1Wrapper"}));
+  EXPECT_TRUE(thanked);
+  PlayUntilSceneShows(game::GameManager::MAIN_MENU_SCENE_NAME);
+  ASSERT_FALSE(HasFatalFailure());
+  ExpectTheShedAfterTheEnd();
+}
+
+// The flight must never be hidden with nothing to show instead: that left the player on an empty slope.
+TEST_F(GameLoopTest, WithoutAnEndingTemplateTheGameOverButtonStillLeadsToTheShed) {
+  FlyToACompletingLanding();
+  ASSERT_FALSE(HasFatalFailure());
+  game::Bicycle::Instance()->endingCutscene = nullptr;
+  ClickOn(Find<game::GameplayCanvas>().landedScreen->gameOverButton->GetSceneObject());
+  EXPECT_TRUE(game::Bicycle::Instance()->GetSceneObject().ActiveSelf());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Bicycle: no endingCutscene to play; back to the shed"));
+  PlayUntilSceneShows(game::GameManager::MAIN_MENU_SCENE_NAME);
+  ASSERT_FALSE(HasFatalFailure());
+  ExpectTheShedAfterTheEnd();
 }
 
 }  // namespace

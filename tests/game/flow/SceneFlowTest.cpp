@@ -8,6 +8,10 @@
 #include "engine/anim/AnimationTypes.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/reflect/AssetRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderFeature.h"
+#include "engine/render/RenderPipelineAsset.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/store/PlayerStore.h"
 #include "game/bicycle/Bicycle.h"
@@ -21,14 +25,12 @@
 #include "game/services/SocialPlatformManager.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/SourceTree.h"
 
 namespace flow_test {
 namespace {
 
-std::filesystem::path ContentDirectory() {
-  if (const char* source = std::getenv("PEDALWING_SOURCE_DIR")) return std::filesystem::path(source) / "content";
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content";
-}
+using testing_support::ContentDirectory;
 
 // The game's scenes from the shipped content, on a fresh store, stepped at the game's frame rate.
 class SceneFlowTest : public testing_support::HeadlessFixture {
@@ -46,6 +48,7 @@ class SceneFlowTest : public testing_support::HeadlessFixture {
 
   void TearDown() override {
     game::StartupFlow::FirstSceneOverride().clear();
+    engine::QualitySettings::Reset();
     engine->Tasks().WaitIdle();
     HeadlessFixture::TearDown();
     engine::MainThreadQueue::Discard();
@@ -116,6 +119,41 @@ TEST_F(SceneFlowTest, FlightOpenedWithoutTheStartupSceneLoadsTheStartupScene) {
   ASSERT_GE(loads.size(), 2u);
   EXPECT_EQ(loads[0], "Gameplay");
   EXPECT_EQ(loads[1], "Startup");
+}
+
+// Low, Medium and High as the quality table has them: the engine's level, the light shafts, and the main
+// camera's post-processing with FXAA (on at Medium only); a stored value outside the levels touches neither.
+TEST_F(SceneFlowTest, QualityLevelsSwitchTheEngineLevelLightShaftsAndTheCamerasAntialiasing) {
+  StartGame(game::GameManager::GAMEPLAY_SCENE_NAME);
+  ASSERT_TRUE(StepUntilScene("Gameplay"));
+  Frames(2);
+  game::GameManager& manager = *game::GameManager::Instance();
+  engine::RenderFeature* shafts = manager.lightShafts.Get();
+  engine::Camera* camera = engine::Camera::Main();
+  ASSERT_NE(shafts, nullptr);
+  ASSERT_NE(camera, nullptr);
+  struct Row {
+    game::Enums::QualityLevel level;
+    bool lightShafts;
+    bool fxaa;
+  };
+  for (const Row& row : {Row{game::Enums::QualityLevel::Low, false, false}, Row{game::Enums::QualityLevel::Medium, true, true},
+                         Row{game::Enums::QualityLevel::High, true, false}}) {
+    SCOPED_TRACE(static_cast<int>(row.level));
+    manager.ChangeQualitySetting(row.level);
+    EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), static_cast<int>(row.level));
+    EXPECT_EQ(shafts->IsActive(), row.lightShafts);
+    EXPECT_EQ(camera->renderPostProcessing, row.fxaa);
+    EXPECT_EQ(camera->UsesFxaa(), row.fxaa);
+    EXPECT_EQ(engine::PlayerStore::GetInt(game::Constants::KEY_GRAPHICS_QUALITY, -1), static_cast<int>(row.level));
+  }
+  manager.ChangeQualitySetting(static_cast<game::Enums::QualityLevel>(7));
+  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 2);
+  EXPECT_TRUE(shafts->IsActive());
+  EXPECT_FALSE(camera->UsesFxaa());
+  EXPECT_EQ(engine::PlayerStore::GetInt(game::Constants::KEY_GRAPHICS_QUALITY, -1), 7);
+  // The flight lights every object by the sun alone.
+  for (const auto& level : manager.QualityAssets) EXPECT_EQ(level->maxAdditionalLights, 0);
 }
 
 }  // namespace

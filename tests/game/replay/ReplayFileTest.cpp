@@ -46,6 +46,7 @@ Replay Sample(float distance = 187.25f) {
   replay.result.attempt = 4;
   replay.result.seed = replay.seed;
   replay.result.outcome = game::AttemptOutcome::Landed;
+  replay.result.completed = true;
   replay.result.distance = distance;
   replay.result.flightTime = 14.44f;
   replay.result.maxHeight = 13.1f;
@@ -70,6 +71,7 @@ TEST(ReplayFileTest, AReplayComesBackExactlyAsItWasWritten) {
   EXPECT_EQ(read.store[1].stringValue, "Propeller \"T2\"");
   EXPECT_EQ(read.frames[2].steps[0], sample.frames[2].steps[0]);
   EXPECT_EQ(read.StepCount(), 3u);
+  EXPECT_TRUE(read.result.completed);
 }
 
 // Anything short of a whole replay of this version is refused, saying why, and the replay given is untouched.

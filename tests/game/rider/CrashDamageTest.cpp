@@ -66,8 +66,9 @@ TEST_F(CrashDamageTest, AScriptedCrashIsScoredSavedAsTheBestAndPostedAtTheGetUp)
   EXPECT_GT(damage->CrashDamage(), 0.0f);
   EXPECT_GT(damage->Impulse(), 0.0f);
   EXPECT_GT(damage->Force(), 0.0f);
-  EXPECT_GT(pain, 1e3f);
-  EXPECT_LT(pain, 1e7f);
+  // A readable score: an ordinary fall at this speed reads in the hundreds, not in six digits.
+  EXPECT_GT(pain, 10.0f);
+  EXPECT_LT(pain, 5e3f);
   EXPECT_EQ(StoredBest(), pain);
   EXPECT_EQ(damage->BestPainIndex(), pain);
   EXPECT_TRUE(damage->NewRecord());

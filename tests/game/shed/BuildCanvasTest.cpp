@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/Prefab.h"
 #include "engine/render/Camera.h"
@@ -107,8 +108,13 @@ TEST_F(BuildCanvasTest, AtTheHighestUnlockedPropellerTheRightArrowDimsAndDoesNot
   EXPECT_EQ(screen->propellerIndex, 1);
   EXPECT_EQ(Models(), models);
   EXPECT_EQ(configuration->Propeller()->id, "PropellerT2");
+  EXPECT_FALSE(screen->pencilAudioSource->IsPlaying());
 
   Click(screen->propellerLeftButton);
+  // A step scratches the pencil, a little higher or lower each time.
+  EXPECT_TRUE(screen->pencilAudioSource->IsPlaying());
+  EXPECT_GE(screen->pencilAudioSource->pitch, BuildCanvas::PENCIL_MIN_PITCH);
+  EXPECT_LE(screen->pencilAudioSource->pitch, BuildCanvas::PENCIL_MAX_PITCH);
   EXPECT_EQ(screen->propellerIndex, 0);
   EXPECT_EQ(configuration->Propeller()->id, "PropellerT1");
   EXPECT_EQ(PlayerStore::GetString(Constants::KEY_PROPELLER), "PropellerT1");
@@ -231,10 +237,14 @@ TEST_F(BuildCanvasTest, TheScreenWaitsForTheBenchAndDrawsItsPictureOnlyOnRequest
   StepFrames(3);
   EXPECT_FALSE(pictureCamera.ActiveSelf());
   EXPECT_TRUE(screen->progressBars.empty());
+  const engine::Camera& camera = *screen->RTCamera;
+  EXPECT_FALSE(camera.RenderRequested());
   StartBench();
   StepFrames(2);
   EXPECT_EQ(screen->progressBars.size(), 6u);
   EXPECT_EQ(manager->ModelInstances().size(), 4u);
+  // Asked at the end of the frame the models were rebuilt in, for the renderer's next pass.
+  EXPECT_TRUE(camera.RenderRequested());
 }
 
 TEST_F(BuildCanvasTest, TheDoneButtonLeavesTheBenchThroughItsInteractable) {
@@ -249,7 +259,9 @@ TEST_F(BuildCanvasTest, TheDoneButtonLeavesTheBenchThroughItsInteractable) {
   auto* group = screen->GetComponent<engine::CanvasGroup>();
   EXPECT_TRUE(canvas->Enabled());
   EXPECT_TRUE(group->interactable);
+  EXPECT_FALSE(screen->construcitonAudioSource->IsPlaying());
   Click(screen->GetSceneObject().GetTransform().Find("Sheet/Done")->GetSceneObject().GetComponent<engine::Button>());
+  EXPECT_TRUE(screen->construcitonAudioSource->IsPlaying());
   EXPECT_FALSE(canvas->Enabled());
   EXPECT_FALSE(group->interactable);
 }

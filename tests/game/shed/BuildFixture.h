@@ -18,13 +18,11 @@
 #include "game/shed/BuildManager.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/SourceTree.h"
 
 namespace shed_test {
 
-inline std::filesystem::path ContentDirectory() {
-  const char* source = std::getenv("PEDALWING_SOURCE_DIR");
-  return std::filesystem::path(source ? source : ".") / "content";
-}
+using testing_support::ContentDirectory;
 
 // The shipped content with a fresh store per test. Tests store their unlocks first, then start the
 // DataManager as the start-up scene does, which fits the stored components to the gameplay configuration.
@@ -67,9 +65,7 @@ class BuildFixture : public testing_support::HeadlessFixture {
   game::BuildManager& StartBench() {
     engine::SceneObject& bench = Create("Bench", nullptr, false);
     manager = &bench.AddComponent<game::BuildManager>();
-    manager->sketchMaterial.shader = "unlit";
-    manager->sketchMaterial.color = engine::Color(0.2f, 0.3f, 0.4f, 1.0f);
-    manager->sketchMaterial.vertexColors = false;
+    manager->sketchMaterial = registry.Load<engine::MaterialAsset>("materials/Sketch");
     propellerWrapper = &Wrapper(bench, "Propeller");
     leftWingWrapper = &Wrapper(bench, "LeftWing");
     rightWingWrapper = &Wrapper(bench, "RightWing");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/bicycle/SO_BicycleComponent.h"
 #include "game/shed/BecomeSketchy.h"
@@ -103,16 +104,17 @@ TEST_F(BuildManagerTest, SketchesOneModelOfTheFittedComponentPerWrapperWithTheRi
 
   // Before its first frame every slot of the copies draws in pencil.
   StepFrames(1);
+  const std::shared_ptr<engine::Material> sketch = manager->sketchMaterial->Get();
   int renderers = 0;
   for (const auto& instance : manager->ModelInstances()) {
     for (engine::MeshRenderer* renderer : instance->GetComponentsInChildren<engine::MeshRenderer>()) {
       ++renderers;
-      EXPECT_EQ(renderer->materialSettings, manager->sketchMaterial);
-      ASSERT_NE(renderer->SharedMaterial(), nullptr);
-      EXPECT_EQ(renderer->SharedMaterial()->shaderName, "unlit");
+      ASSERT_GE(renderer->MaterialCount(), 1);
+      for (const auto& material : renderer->SharedMaterials()) EXPECT_EQ(material, sketch);
     }
   }
   EXPECT_GE(renderers, 4);
+  EXPECT_EQ(sketch->shaderName, "sketch");
 
   // A change rebuilds them from scratch: the old copies are gone at once.
   const engine::Ref<engine::SceneObject> oldPropeller = ModelIn(*propellerWrapper);
@@ -123,6 +125,22 @@ TEST_F(BuildManagerTest, SketchesOneModelOfTheFittedComponentPerWrapperWithTheRi
   EXPECT_EQ(ModelIn(*propellerWrapper)->Name(), "PropellerT3");
   EXPECT_EQ(manager->ModelInstances().size(), 4u);
   EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(BuildManagerTest, BecomeSketchyReplacesEverySlotOfItsActiveRenderersOnly) {
+  engine::SceneObject& model = Create("Model", nullptr, false);
+  auto& twoSlots = Create("TwoSlots", &model).AddComponent<engine::MeshRenderer>();
+  twoSlots.materialSlotSettings = {engine::MaterialSettings{}, engine::MaterialSettings{}};
+  engine::SceneObject& hidden = Create("Hidden", &model);
+  hidden.SetActive(false);
+  auto& inactive = hidden.AddComponent<engine::MeshRenderer>();
+  auto& sketchy = model.AddComponent<game::BecomeSketchy>();
+  sketchy.sketchMaterial = registry.Load<engine::MaterialAsset>("materials/Sketch");
+  model.SetActive(true);
+  StepFrames(1);
+  const std::shared_ptr<engine::Material> sketch = sketchy.sketchMaterial->Get();
+  EXPECT_EQ(twoSlots.SharedMaterials(), (std::vector<std::shared_ptr<engine::Material>>{sketch, sketch}));
+  EXPECT_EQ(inactive.MaterialCount(), 0);
 }
 
 TEST_F(BuildManagerTest, SetLayerRecursivelyReachesInactiveDescendants) {

@@ -27,13 +27,11 @@
 #include "game/shed/ShedCameraOperator.h"
 #include "game/shed/ShedInputManager.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/SourceTree.h"
 
 namespace shed_test {
 
-inline std::filesystem::path ContentDirectory() {
-  if (const char* source = std::getenv("PEDALWING_SOURCE_DIR")) return std::filesystem::path(source) / "content";
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content";
-}
+using testing_support::ContentDirectory;
 
 // The shipped shed scene, loaded from content into a headless engine with physics and the interface's input
 // stage, a store in memory, and the input scripted frame by frame. Taps are real ray casts into the room.

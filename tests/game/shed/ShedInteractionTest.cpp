@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundRecipe.h"
 #include "engine/core/Rotation.h"
 #include "engine/reflect/Prefab.h"
 #include "engine/render/MeshRenderer.h"
@@ -7,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/audio/MenuAudioManager.h"
 #include "game/camera/CameraEffects.h"
 #include "game/core/Constants.h"
 #include "game/flow/GameManager.h"
@@ -31,6 +36,11 @@ class ShedInteractionTest : public ShedFixture {
   void BeforeLoad() override {
     // The start-up scene's manager, kept across the load into the shed.
     Create("Game Manager").AddComponent<game::GameManager>().LookAtBuildPlanWhenEnteringWorkshop = lookAtPlan;
+    // No output: the sources keep their clocks, so sounds play and end. The short cues are synthesised.
+    engine::AudioSettings silent;
+    silent.output = engine::AudioOutput::None;
+    engine->AddSystem<engine::AudioSystem>(silent);
+    for (const char* cue : {"sounds/shed/Door", "sounds/shed/Flashlight"}) registry.Find<engine::SoundRecipe>(cue)->Synthesise();
   }
   void SetUp() override {
     ShedFixture::SetUp();
@@ -209,7 +219,9 @@ TEST_F(ShedInteractionTest, TheDoorSwingsOpenAndTheFlightLoads0Point7SecondsLate
   bench->ExitInteractionMode();
   Steps(90);  // the camera is back
 
+  EXPECT_FALSE(exit.doorSound->IsPlaying());
   Tap(exit);
+  EXPECT_TRUE(exit.doorSound->IsPlaying());
   EXPECT_TRUE(door.opening);
   EXPECT_TRUE(input->IsUsingInteractable());
   // 0.7 s of game time: 35 steps; the tap's own frame already ran.
@@ -234,13 +246,17 @@ TEST_F(ShedInteractionTest, TheFlashlightPropHangsOnItsHookExactlyWhileTheLightI
   auto& hook = Get<game::FlashlightInteractable>("/Flashlight Hook");
   engine::SceneObject& prop = *hook.FlashlightObject;
   ASSERT_TRUE(prop.ActiveSelf());
+  EXPECT_FALSE(input->flashlightAudio->IsPlaying());
   input->ToggleFlashlight();
+  EXPECT_TRUE(input->flashlightAudio->IsPlaying());
   EXPECT_FALSE(prop.ActiveSelf());
   input->ToggleFlashlight();
   EXPECT_TRUE(prop.ActiveSelf());
-  // A screen that switches the light off raises no toggle: the prop stays in the player's hand.
+  // A screen that switches the light off raises no toggle: the prop stays in the player's hand. It clicks.
   input->ToggleFlashlight();
+  input->flashlightAudio->Stop();
   Tap(*bench);
+  EXPECT_TRUE(input->flashlightAudio->IsPlaying());
   EXPECT_FALSE(input->FlashlightActive());
   EXPECT_FALSE(prop.ActiveSelf());
   bench->ExitInteractionMode();
@@ -251,6 +267,7 @@ TEST_F(ShedInteractionTest, TheFlashlightPropHangsOnItsHookExactlyWhileTheLightI
 
 TEST_F(ShedInteractionTest, TheGramophoneStaysSilentWithoutTheMenusAudio) {
   auto& gramophone = Get<game::GramophoneInteractable>("/Gramophone");
+  engine->DestroyImmediate(game::MenuAudioManager::Instance()->GetSceneObject());
   Tap(gramophone);
   Frames(2);
   Tap(gramophone);
@@ -260,6 +277,40 @@ TEST_F(ShedInteractionTest, TheGramophoneStaysSilentWithoutTheMenusAudio) {
   for (const std::string& text : log.Texts(engine::LogLevel::Message))
     said += text == "GramophoneInteractable finds no menu audio manager; the record does not play";
   EXPECT_EQ(said, 1);
+}
+
+TEST_F(ShedInteractionTest, TheGramophonePlaysItsRecordOnceTheNeedleIsBackAndNotWithTheSoundOff) {
+  auto& gramophone = Get<game::GramophoneInteractable>("/Gramophone");
+  engine::AudioSource& horn = *gramophone.audioSource;
+  // A two-second record instead of the piece, which only a synthesis would fill.
+  engine::AudioClip record;
+  record.SetSamples(1, 1000, std::vector<int16_t>(2000, 100));
+  horn.clip = &record;
+  ASSERT_TRUE(game::MenuAudioManager::Instance()->AudioOn());
+  Tap(gramophone);
+  EXPECT_TRUE(gramophone.resetingNeedle);
+  EXPECT_FALSE(horn.IsPlaying());
+  EXPECT_FALSE(input->IsUsingInteractable());
+  Frames(31);
+  ASSERT_TRUE(horn.IsPlaying());
+  EXPECT_FALSE(gramophone.resetingNeedle);
+  // While it plays a tap does nothing; the needle follows the record and the record spins up.
+  Tap(gramophone);
+  EXPECT_FALSE(gramophone.resetingNeedle);
+  Frames(15);
+  EXPECT_NEAR(gramophone.musicProgress, horn.Time() / record.Length(), 0.02f);
+  EXPECT_GT(gramophone.musicProgress, 0.2f);
+  EXPECT_GT(gramophone.recordSpinVelocity, 0.2f);
+  Frames(45);
+  EXPECT_FALSE(horn.IsPlaying());
+  EXPECT_EQ(gramophone.targetRecordSpinVelocity, 0.0f);
+
+  game::MenuAudioManager::Instance()->ToggleAudio();
+  Tap(gramophone);
+  EXPECT_FALSE(gramophone.resetingNeedle);
+  game::MenuAudioManager::Instance()->ToggleAudio();
+  Tap(gramophone);
+  EXPECT_TRUE(gramophone.resetingNeedle);
 }
 
 class ShedEntryTest : public ShedInteractionTest {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Rotation.h"
 #include "engine/core/Time.h"
@@ -68,14 +69,21 @@ class TutorialFixture : public gameplay_test::GameplayFixture {
     UiFrames(1);
     Release(finger);
   }
+  // One frame of touches: this finger's change, and every other finger still down where it is.
   void Finger(int finger, engine::Vector2 position, engine::TouchPhase phase) {
     Layout();
-    engine::Touch touch;
-    touch.fingerId = finger;
-    touch.position = position;
-    touch.phase = phase;
     fingers[finger] = position;
-    events.Process({touch});
+    down[finger] = phase != engine::TouchPhase::Ended && phase != engine::TouchPhase::Canceled;
+    std::vector<engine::Touch> touches;
+    for (int other = 0; other < FINGERS; ++other) {
+      if (other != finger && !down[other]) continue;
+      engine::Touch touch;
+      touch.fingerId = other;
+      touch.position = fingers[other];
+      touch.phase = other == finger ? phase : engine::TouchPhase::Stationary;
+      touches.push_back(touch);
+    }
+    events.Process(touches);
   }
   // The pedal icon dragged up its track to the propeller, a frame per move; the finger goes a little past it, as
   // the icon only starts to follow once the drag has begun.
@@ -104,8 +112,10 @@ class TutorialFixture : public gameplay_test::GameplayFixture {
     return layer && layer->overrideSorting && layer->sortingOrder == game::TutorialObject::HIGHLIGHT_SORTING_ORDER;
   }
 
+  static constexpr int FINGERS = 4;
   engine::EventSystem events;
-  engine::Vector2 fingers[4]{};
+  engine::Vector2 fingers[FINGERS]{};
+  bool down[FINGERS]{};
   game::TutorialManager* manager = nullptr;
 };
 

@@ -2,7 +2,10 @@
 
 #include <tuple>
 
+#include "engine/platform/Input.h"
+#include "engine/platform/InputState.h"
 #include "engine/ui/Button.h"
+#include "engine/text/Localization.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Text.h"
 #include "game/bicycle/SO_BicycleComponent.h"
@@ -78,11 +81,14 @@ TEST_F(GameplayCanvasTest, TheScreenStartsInFlightWithTheEndScreensHidden) {
   }
 }
 
-TEST_F(GameplayCanvasTest, TheLayoutFitsWideAndSquarishScreensWithoutOverlaps) {
+// From 4:3 to 21:9 and in portrait: nothing leaves the screen, nothing covers a neighbour, no label wraps.
+TEST_F(GameplayCanvasTest, TheLayoutFitsEveryAspectFromPortraitToUltraWideWithoutOverlaps) {
   landed->Show(true);
   reward->Show(true);
   const std::vector<std::vector<std::string>> apart = {
       {"Safe/Home", "Safe/Restart", "Safe/Minimap", "Safe/EnergyBar"},
+      {"Safe/Restart", "Safe/Minimap/PathLine/Goal", "Safe/Minimap/FlightDistance", "Safe/EnergyBar"},
+      {"Safe/Controls/LeanDown", "Safe/Controls/PedalTrack"},
       {"Safe/Controls/LeanUp", "Safe/Controls/LeanDown", "Safe/Controls/PedalTrack/Pedal/DotCircle",
        "Safe/Controls/PedalTrack/Propeller"},
       {"LandedScreen/Panel/Buttons/MainMenu", "LandedScreen/Panel/Buttons/Restart",
@@ -93,12 +99,21 @@ TEST_F(GameplayCanvasTest, TheLayoutFitsWideAndSquarishScreensWithoutOverlaps) {
     return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
   };
   for (const engine::Vector2& size : {engine::Vector2(1280, 720), engine::Vector2(2560, 1080), engine::Vector2(1024, 768),
-                                     engine::Vector2(2400, 1080)}) {
+                                      engine::Vector2(2400, 1080), engine::Vector2(1080, 1920), engine::Vector2(800, 600),
+                                      engine::Vector2(1170, 2532), engine::Vector2(1280, 800)}) {
     SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
     Layout(size);
     for (const std::string& path : inside) {
       const engine::UiRect rect = Get<engine::RectTransform>(path).ScreenRect();
       EXPECT_TRUE(rect.x >= 0.0f && rect.y >= 0.0f && rect.XMax() <= size.x && rect.YMax() <= size.y) << path;
+    }
+    // The labels of the distance strip stay on one line at the longest distances.
+    for (const char* path : {"Safe/Minimap/FlightDistance", "Safe/Minimap/ComponentDistance"}) {
+      engine::Text& label = Get<engine::Text>(path);
+      const std::string shown = label.GetText();
+      label.SetText("4500.00m");
+      EXPECT_LE(label.PreferredSize().x, Get<engine::RectTransform>(path).Size().x) << path;
+      label.SetText(shown);
     }
     for (const auto& group : apart) {
       for (size_t i = 0; i < group.size(); ++i)
@@ -208,6 +223,32 @@ TEST_F(GameplayCanvasTest, TheRewardScreenPicksTheIconAndGlyphByTheIdsPrefix) {
   EXPECT_FALSE(Object("RewardScreen/Panel/WingsIcon").ActiveSelf());
   reward->SetUnlockedComponent(nullptr);
   EXPECT_EQ(Get<game::LocalizedText>("RewardScreen/Panel/Name/Text").localizedString.Entry(), "PARTS.Saddle");
+}
+
+// The glyph stands just before the first letter of the part's name, short or long, in any language.
+TEST_F(GameplayCanvasTest, TheRewardGlyphStandsJustBeforeThePartsNameInEveryLanguage) {
+  engine::Localization localization;
+  ASSERT_TRUE(localization.LoadDirectory(bicycle_test::ContentDirectory() / "text").ok);
+  reward->Show(true);
+  const engine::RectTransform& glyph = Get<engine::RectTransform>("RewardScreen/Panel/Name/Icon");
+  const engine::RectTransform& nameRect = Get<engine::RectTransform>("RewardScreen/Panel/Name/Text");
+  engine::Text& name = Get<engine::Text>("RewardScreen/Panel/Name/Text");
+  for (const char* locale : {"en", "cs", "de", "es", "fr"}) {
+    ASSERT_TRUE(localization.SetSelectedLocale(locale));
+    for (const auto& [kind, id] : {std::pair{SO_BicycleComponent::Kind::Chain, "ChainT2"},
+                                   std::pair{SO_BicycleComponent::Kind::Wings, "WingsT4"},
+                                   std::pair{SO_BicycleComponent::Kind::Propeller, "PropellerT3"}}) {
+      SCOPED_TRACE(std::string(locale) + " " + id);
+      reward->SetUnlockedComponent(Component(kind, id));
+      UiFrames(2);
+      const engine::UiRect box = nameRect.ScreenRect();
+      const float scale = box.width / nameRect.Size().x;
+      const float firstLetter = box.Center().x + name.Layout().bounds.x * scale;
+      const float glyphRight = glyph.ScreenRect().XMax();
+      EXPECT_LE(glyphRight, firstLetter) << name.GetText();
+      EXPECT_LT(firstLetter - glyphRight, glyph.ScreenRect().width * 0.5f) << name.GetText();
+    }
+  }
 }
 
 TEST_F(GameplayCanvasTest, AfterTheGameCompletingLandingOnlyTheEndingIsOffered) {
@@ -325,6 +366,36 @@ TEST_F(GameplayCanvasTest, TheOnScreenControlsHoldTheBicyclesInputsWhilePressed)
     Object("Safe/Controls").SetActive(true);
     touch.phase = engine::TouchPhase::Ended;
     events.Process({touch});
+  }
+}
+
+// The right mouse button pedals while the left presses screen buttons: letting go of one source keeps the
+// input held while the other still holds it, whichever was first.
+TEST_F(GameplayCanvasTest, AKeyAndAScreenButtonHeldTogetherHoldUntilBothLetGo) {
+  engine::EventSystem events;
+  engine::InputState input;
+  engine::ScopedInputSource scopedInput(input);
+  engine::Touch touch;
+  const auto screenButton = [&](bool down) {
+    Layout();
+    touch.position = Get<engine::RectTransform>("Safe/Controls/PedalTrack/Pedal").ScreenRect().Center();
+    touch.phase = down ? engine::TouchPhase::Began : engine::TouchPhase::Ended;
+    events.Process({touch});
+  };
+  const auto mouseButton = [&](bool down) { input.SetMouseButton(1, down); };
+  for (const bool screenFirst : {true, false}) {
+    SCOPED_TRACE(screenFirst ? "screen button first" : "mouse button first");
+    screenFirst ? screenButton(true) : mouseButton(true);
+    UiFrames(1);
+    screenFirst ? mouseButton(true) : screenButton(true);
+    UiFrames(1);
+    // The first one lets go: the other still holds.
+    screenFirst ? screenButton(false) : mouseButton(false);
+    UiFrames(2);
+    EXPECT_TRUE(controls->GoForward());
+    screenFirst ? mouseButton(false) : screenButton(false);
+    UiFrames(2);
+    EXPECT_FALSE(controls->GoForward());
   }
 }
 

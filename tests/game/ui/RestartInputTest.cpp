@@ -1,6 +1,11 @@
 #include "game/bicycle/RestartInput.h"
+
+#include <functional>
+
 #include "engine/platform/Input.h"
 #include "engine/platform/InputState.h"
+#include "game/camera/CameraEffects.h"
+#include "game/progress/AI_GameEnd.h"
 #include "tests/game/ui/GameplayFixture.h"
 
 namespace restart_input_test {
@@ -52,6 +57,30 @@ TEST_F(RestartInputTest, RAndTheControllersStartRestartMidAttemptAsTheScreensBut
     FinishReset();
     EXPECT_LT(bike->GetTransform().Position().x, rolled);
     EXPECT_LT(records->LevelTime(), 0.5f);
+  }
+}
+
+TEST_F(RestartInputTest, NothingRestartsOnceTheGameIsCompletedUntilTheEndingIsOver) {
+  struct Case {
+    const char* name;
+    std::function<void()> begin, end;
+  } cases[] = {
+      {"riding up to the aeroplane", [this] { bike->GetSceneObject().AddComponent<game::AI_GameEnd>(); },
+       [this] { bike->ResetBicycle(); }},
+      {"the ending playing", [this] { bike->GetSceneObject().SetActive(false); },
+       [this] { bike->GetSceneObject().SetActive(true); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // No fade running, which would refuse the reset anyway.
+    Seconds(2.0f);
+    ASSERT_FALSE(game::CameraEffects::OfMainCamera()->IsFading());
+    c.begin();
+    for (const bool controller : {false, true}) {
+      Press(controller);
+      EXPECT_FALSE(bike->IsReseting());
+    }
+    c.end();
+    UiFrames(1);
   }
 }
 

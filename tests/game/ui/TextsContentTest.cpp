@@ -13,6 +13,7 @@
 #include "engine/text/Localization.h"
 #include "engine/text/SmartFormat.h"
 #include "game/core/Constants.h"
+#include "tests/support/SourceTree.h"
 
 namespace {
 
@@ -21,10 +22,7 @@ using engine::StringTable;
 using game::Constants;
 namespace fs = std::filesystem;
 
-fs::path ContentDirectory() {
-  const char* source = std::getenv("PEDALWING_SOURCE_DIR");
-  return fs::path(source ? source : ".") / "content";
-}
+using testing_support::ContentDirectory;
 
 // What the rest of the content expects of the string table, gathered from every JSON file.
 struct ContentUses {

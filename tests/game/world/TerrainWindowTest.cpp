@@ -20,6 +20,7 @@
 #include "game/world/River.h"
 #include "game/world/TerrainChunk.h"
 #include "tests/game/world/WorldFixture.h"
+#include "tests/support/SourceTree.h"
 
 namespace world_test {
 namespace {
@@ -302,8 +303,7 @@ class DrawnTerrainWindowTest : public TerrainWindowTest {
     std::string error;
     window = engine::Window::Create(settings, error);
     if (!window) GTEST_SKIP() << "no GL context here: " << error;
-    const char* source = std::getenv("PEDALWING_SOURCE_DIR");
-    auto& renderer = engine->AddSystem<engine::RenderSystem>(std::string(source ? source : ".") + "/content/shaders");
+    auto& renderer = engine->AddSystem<engine::RenderSystem>(testing_support::ContentDirectory() / "shaders");
     renderer.SetPresentToScreen(false);
     renderer.SetScreenSize(settings.width, settings.height);
     ASSERT_TRUE(renderer.LoadBuiltinShaders());

@@ -10,14 +10,12 @@
 #include "game/world/ChunkInstance.h"
 #include "game/world/TerrainChunk.h"
 #include "tests/game/world/WorldFixture.h"
+#include "tests/support/SourceTree.h"
 
 namespace world_test {
 namespace {
 
-std::filesystem::path ContentDirectory() {
-  if (const char* source = std::getenv("PEDALWING_SOURCE_DIR")) return std::filesystem::path(source) / "content";
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content";
-}
+using testing_support::ContentDirectory;
 
 // The authored world ridden headless, the camera standing in for the bicycle: 5 km downhill at a top speed
 // of 60 m/s, 30 frames a second.
