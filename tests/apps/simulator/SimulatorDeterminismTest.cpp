@@ -212,6 +212,8 @@ TEST(SimulatorProcessTest, AttemptsFlyAgainstTheStoreInTheDataFolderAndLeaveItAs
   {
     engine::KeyValueStore seeded(data.Path() / engine::KeyValueStore::DEFAULT_FILE_NAME);
     seeded.SetString(game::Constants::KEY_WINGS, "WingsT4");
+    // Fitted only once unlocked.
+    seeded.SetInt(game::Constants::KEY_UNLOCKED_WINGS_INDEX, 3);
     seeded.SetFloat(game::Constants::KEY_BEST_DISTANCE, 1000.0f);
     ASSERT_TRUE(seeded.Flush());
   }
@@ -226,7 +228,8 @@ TEST(SimulatorProcessTest, AttemptsFlyAgainstTheStoreInTheDataFolderAndLeaveItAs
   ASSERT_FALSE(fresh.empty());
   EXPECT_NE(stored[0]["trajectoryHash"], fresh[0]["trajectoryHash"]) << "the stored wings were fitted";
   const engine::KeyValueStore after(data.Path() / engine::KeyValueStore::DEFAULT_FILE_NAME);
-  EXPECT_EQ(after.Keys(), (std::vector<std::string>{game::Constants::KEY_BEST_DISTANCE, game::Constants::KEY_WINGS}));
+  EXPECT_EQ(after.Keys(), (std::vector<std::string>{game::Constants::KEY_BEST_DISTANCE, game::Constants::KEY_WINGS,
+                                                    game::Constants::KEY_UNLOCKED_WINGS_INDEX}));
   EXPECT_EQ(after.GetFloat(game::Constants::KEY_BEST_DISTANCE), 1000.0f);
 }
 

@@ -94,37 +94,41 @@ class SimulatorReplayTest : public ::testing::Test {
   engine::AssetRegistry registry;
 };
 
-// A landing and a crash of the benchmark, and the hands-off pilot's flight, come back bit for bit.
+// A landing of the benchmark, a crash of the hands-off pilot on the fourth tier's parts, and an attempt cut off
+// by its time limit come back bit for bit.
 TEST_F(SimulatorReplayTest, RecordedAttemptsFlyAgainToTheSameHash) {
-  bool landed = false;
-  bool crashed = false;
-  for (int32_t seed = 1; seed <= 40 && !(landed && crashed); ++seed) {
+  const auto settings = [](int32_t seed, pedalwing::Pilot pilot, bool bestParts, float seconds) {
+    FlightSimulator::Settings wanted;
+    wanted.seed = seed;
+    wanted.pilot = pilot;
+    if (bestParts) {
+      wanted.propeller = "PropellerT4";
+      wanted.chain = "ChainT4";
+      wanted.wings = "WingsT4";
+    }
+    wanted.attemptSeconds = seconds;
+    return wanted;
+  };
+  const struct {
     FlightSimulator::Settings settings;
-    settings.seed = seed;
-    FlightSimulator simulator(registry, settings);
+    AttemptOutcome outcome;
+  } cases[] = {
+      {settings(1, pedalwing::Pilot::Benchmark, false, FlightSimulator::DEFAULT_ATTEMPT_SECONDS),
+       AttemptOutcome::Landed},
+      {settings(1, pedalwing::Pilot::HandsOff, true, FlightSimulator::DEFAULT_ATTEMPT_SECONDS),
+       AttemptOutcome::Crashed},
+      {settings(2, pedalwing::Pilot::HandsOff, false, 6.0f), AttemptOutcome::TimedOut},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("seed {} {}", c.settings.seed, FlightSimulator::PilotName(c.settings.pilot)));
+    FlightSimulator simulator(registry, c.settings);
     game::Replay replay;
     const AttemptResult flown = simulator.FlyAttempt(1, &replay);
     ASSERT_EQ(simulator.Error(), "");
-    const bool wanted = (flown.outcome == AttemptOutcome::Landed && !landed) ||
-                        (flown.outcome == AttemptOutcome::Crashed && !crashed);
-    if (!wanted) continue;
-    SCOPED_TRACE(fmt::format("seed {}", seed));
-    landed = landed || flown.outcome == AttemptOutcome::Landed;
-    crashed = crashed || flown.outcome == AttemptOutcome::Crashed;
+    ASSERT_EQ(flown.outcome, c.outcome);
     EXPECT_EQ(replay.result.trajectoryHash, flown.trajectoryHash);
     ExpectFliesAsRecorded(replay);
   }
-  EXPECT_TRUE(landed && crashed) << "forty seeds gave a landing and a crash";
-
-  FlightSimulator::Settings settings;
-  settings.seed = 2;
-  settings.pilot = pedalwing::Pilot::HandsOff;
-  settings.attemptSeconds = 12.0f;
-  FlightSimulator careless(registry, settings);
-  game::Replay replay;
-  careless.FlyAttempt(1, &replay);
-  ASSERT_EQ(careless.Error(), "");
-  ExpectFliesAsRecorded(replay);
 }
 
 TEST_F(SimulatorReplayTest, APropellerEngagedByTheDragFliesAgainWithItsKick) {
