@@ -2,14 +2,20 @@
 
 #include <utility>
 
+#include "engine/core/Time.h"
 #include "game/bicycle/Bicycle.h"
 #include "game/bicycle/BicycleControls.h"
 
 namespace game {
 
 void ReplayRecorder::Restart() {
+  const bool stepNoted = recording && engine::Time::InFixedStep() && notedStep == engine::Time::FixedStepCount();
   recording = true;
   steps.clear();
+  if (stepNoted) {
+    noted.engage = ReplayControls::Engage::None;
+    steps.push_back(noted);
+  }
   const Bicycle* own = bike.Get();
   propellerWasLockedIn = own && own->PropellerLockedIn;
 }
@@ -39,6 +45,8 @@ void ReplayRecorder::FixedUpdate() {
                                                         : ReplayControls::Engage::Plain;
   }
   propellerWasLockedIn = own && own->PropellerLockedIn;
+  notedStep = engine::Time::FixedStepCount();
+  noted = step;
   steps.push_back(step);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -23,7 +24,9 @@ class ReplayRecorder : public engine::Behaviour {
   void FixedUpdate() override;
   void LateUpdate() override;
 
-  // From the attempt's reset on: nothing is noted before, and the propeller is not yet engaged.
+  // From the attempt's reset on: nothing is noted before, and the propeller is not yet engaged. A reset inside
+  // a physics step that this recorder already noted (a fade's end resets the bicycle late in the step) keeps
+  // that step's controls: the rest of the step, its simulation included, belongs to the new attempt.
   void Restart();
   bool Recording() const { return recording; }
   // The steps noted since the last call, and the flags of the frame's update.
@@ -34,6 +37,9 @@ class ReplayRecorder : public engine::Behaviour {
   ReplayControls frameControls;
   bool recording = false;
   bool propellerWasLockedIn = false;
+  // The physics step the last note was made in, and the note.
+  uint64_t notedStep = 0;
+  ReplayControls noted;
 };
 
 }  // namespace game

@@ -27,9 +27,12 @@
 #include "game/bicycle/Bicycle.h"
 #include "game/bicycle/BicycleControls.h"
 #include "game/core/ContentTypes.h"
+#include "game/replay/AttemptReplayKeeper.h"
 #include "game/replay/AttemptRun.h"
+#include "game/replay/BestReplays.h"
 #include "game/replay/Replay.h"
 #include "game/replay/ReplayFile.h"
+#include "game/replay/ReplayFlight.h"
 #include "tests/support/TempDirectory.h"
 
 namespace simulator_test {
@@ -154,6 +157,71 @@ TEST_F(SimulatorReplayTest, APropellerEngagedByTheDragFliesAgainWithItsKick) {
       kicks += step.engage == game::ReplayControls::Engage::WithTurbulence;
   EXPECT_EQ(kicks, 1u) << "the drag engaged the propeller once";
   ExpectFliesAsRecorded(recorded);
+}
+
+// Ends a finished attempt the way the screen's fade does: by resetting the bicycle late in a physics step,
+// after every other behaviour's step. Once.
+class LateReset : public engine::Behaviour {
+ public:
+  engine::Ref<game::Bicycle> bike;
+  int resets = 0;
+  std::string TypeName() const override { return "LateReset"; }
+  int ExecutionOrder() const override { return 1000; }
+  void FixedUpdate() override {
+    game::Bicycle* own = bike.Get();
+    if (!own || !own->AttemptEnded() || resets > 0) return;
+    own->ResetBicycle();
+    ++resets;
+  }
+};
+
+// The player's second attempt, begun by a reset inside a physics step, is kept with every step it ran: its
+// replay's frames fit the steps it flies again.
+TEST_F(SimulatorReplayTest, AnAttemptBegunInsideAPhysicsStepIsKeptWithEveryStep) {
+  testing_support::TempDirectory folder;
+  engine::PlayerStore::Use(std::make_shared<engine::KeyValueStore>(folder.Path() / "store.db"));
+  game::AttemptReplayKeeper::SetContentIdentity("test-content");
+  std::string kept;
+  {
+    engine::Engine engine(engine::WorkerTasks::Inline());
+    game::AttemptRun run;
+    game::AttemptRun::Setup setup;
+    setup.seed = 6;
+    setup.randomState = engine::RandomStream(setup.seed).GetState();
+    setup.attemptSeconds = 60.0f;
+    ASSERT_EQ(run.Build(engine, registry, setup), "");
+    engine::SceneObject& helpers = engine.Scenes().ActiveScene().CreateObject("Helpers");
+    auto& keeper = helpers.AddComponent<game::AttemptReplayKeeper>();
+    helpers.AddComponent<DragPilot>().bike = run.Bike();
+    auto& fade = helpers.AddComponent<LateReset>();
+    fade.bike = run.Bike();
+    run.Start(1.0f / 30.0f);
+    // The first attempt ends, and the late reset starts the second, which is kept on its own.
+    for (int frame = 0; frame < 3000 && fade.resets == 0; ++frame) run.RunFrame(1.0f / 30.0f);
+    ASSERT_EQ(fade.resets, 1);
+    const std::filesystem::path files[] = {folder.Path() / game::BestReplays::BEST_LANDED,
+                                           folder.Path() / game::BestReplays::BEST_CRASH};
+    for (const std::filesystem::path& file : files) std::filesystem::remove(file);
+    const auto keptOne = [&] { return std::filesystem::exists(files[0]) || std::filesystem::exists(files[1]); };
+    for (int frame = 0; frame < 3000 && !keptOne(); ++frame) run.RunFrame(1.0f / 30.0f);
+    kept = keeper.LastKeptFile();
+  }
+  game::AttemptReplayKeeper::SetContentIdentity("");
+  ASSERT_FALSE(kept.empty());
+  game::Replay replay;
+  std::string error;
+  ASSERT_TRUE(game::ReplayFile::Read(kept, replay, error)) << error;
+  EXPECT_GT(replay.startStep, 0u);
+  engine::PlayerStore::Use(std::make_shared<engine::KeyValueStore>());
+  engine::Engine engine(engine::WorkerTasks::Inline());
+  game::ReplayFlight flight;
+  ASSERT_EQ(flight.Begin(engine, registry, replay), "");
+  size_t frames = 0;
+  while (flight.RecordedFramesLeft()) {
+    ASSERT_TRUE(flight.RunRecordedFrame(error)) << "frame " << frames << ": " << error;
+    ++frames;
+  }
+  EXPECT_EQ(frames, replay.frames.size());
 }
 
 // The executable: a replay from other content is refused, and so is a truncated one; neither prints a line
