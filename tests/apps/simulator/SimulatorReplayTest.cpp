@@ -93,6 +93,15 @@ class SimulatorReplayTest : public ::testing::Test {
     EXPECT_EQ(again.gameSeconds, recorded.result.gameSeconds);
   }
 
+  // The drag pilot's attempt: seed 6, cut off after the given game seconds.
+  static game::AttemptRun::Setup DragSetup(float attemptSeconds) {
+    game::AttemptRun::Setup setup;
+    setup.seed = 6;
+    setup.randomState = engine::RandomStream(setup.seed).GetState();
+    setup.attemptSeconds = attemptSeconds;
+    return setup;
+  }
+
   engine::LogCapture log;
   engine::AssetRegistry registry;
 };
@@ -139,10 +148,7 @@ TEST_F(SimulatorReplayTest, APropellerEngagedByTheDragFliesAgainWithItsKick) {
   {
     engine::Engine engine(engine::WorkerTasks::Inline());
     game::AttemptRun run;
-    game::AttemptRun::Setup setup;
-    setup.seed = 6;
-    setup.randomState = engine::RandomStream(setup.seed).GetState();
-    setup.attemptSeconds = 12.0f;
+    game::AttemptRun::Setup setup = DragSetup(12.0f);
     setup.record = true;
     ASSERT_EQ(run.Build(engine, registry, setup), "");
     auto& thumb = engine.Scenes().ActiveScene().CreateObject("Thumb").AddComponent<DragPilot>();
@@ -185,10 +191,7 @@ TEST_F(SimulatorReplayTest, AnAttemptBegunInsideAPhysicsStepIsKeptWithEveryStep)
   {
     engine::Engine engine(engine::WorkerTasks::Inline());
     game::AttemptRun run;
-    game::AttemptRun::Setup setup;
-    setup.seed = 6;
-    setup.randomState = engine::RandomStream(setup.seed).GetState();
-    setup.attemptSeconds = 60.0f;
+    const game::AttemptRun::Setup setup = DragSetup(60.0f);
     ASSERT_EQ(run.Build(engine, registry, setup), "");
     engine::SceneObject& helpers = engine.Scenes().ActiveScene().CreateObject("Helpers");
     auto& keeper = helpers.AddComponent<game::AttemptReplayKeeper>();
