@@ -34,6 +34,8 @@ void AttemptReplayKeeper::AddTo(engine::Scene& scene) {
 }
 
 void AttemptReplayKeeper::Awake() {
+  // Made between frames (the scene loads at a frame's end): the next frame begins now.
+  if (const engine::Engine* running = engine::Engine::Current()) frameStart = running->ExactGameTime();
   Bicycle* own = Bicycle::Instance();
   if (!own) return;
   bike = engine::Ref<Bicycle>(own);
@@ -59,12 +61,12 @@ void AttemptReplayKeeper::OnDestroy() {
 void AttemptReplayKeeper::ResetStarting() {
   // An attempt cut short by a restart is not kept.
   recording = false;
-  const engine::Engine* running = engine::Engine::Current();
   replay = Replay();
   replay.contentIdentity = Identity();
   replay.pilot = PILOT;
   replay.randomState = engine::Random::GetState();
-  replay.startTime = running ? running->ExactGameTime() : 0.0;
+  // The attempt starts where the frame the reset falls in began, and that whole frame is its first.
+  replay.startTime = frameStart;
   // A reset inside a physics step (the bicycle's start, which runs before the step's callbacks) counts that
   // step as not begun: a playback resets between frames and runs it after the reset, as it ran here.
   replay.startStep = engine::Time::FixedStepCount() - (engine::Time::InFixedStep() ? 1 : 0);
@@ -79,14 +81,14 @@ void AttemptReplayKeeper::ResetDone() {
   if (TrajectoryRecorder* hash = trajectory.Get()) hash->Restart();
   watch.Begin(*own, trajectory.Get(), replay.startStep);
   recording = true;
-  frameCutByReset = true;
 }
 
 void AttemptReplayKeeper::LateUpdate() {
+  // Whatever resets the bicycle from here on falls in the next frame, which begins at this one's end.
+  if (const engine::Engine* running = engine::Engine::Current()) frameStart = running->ExactGameTime();
   if (!recording) return;
   if (ReplayRecorder* controls = recorder.Get())
-    replay.frames.push_back(controls->TakeFrame(frameCutByReset ? 0.0f : engine::Time::DeltaTime()));
-  frameCutByReset = false;
+    replay.frames.push_back(controls->TakeFrame(engine::Time::DeltaTime()));
   if (watch.Ended()) Finish();
 }
 

@@ -16,8 +16,9 @@ class TrajectoryRecorder;
 // Records each of the player's attempts in the flight scene as a replay (from the start of the bicycle's
 // reset: the random state, the clock and the store then; each frame's length and controls after it) and, when
 // the attempt is over, keeps it with BestReplays if it is the best landed flight or the best crash so far.
-// A frame cut by the reset is recorded as lasting no time: the clock had already moved on to its end, so a
-// playback that resets between frames runs its remaining steps in a frame of no length.
+// The reset falls inside a frame, so the attempt is recorded from that frame's start with the whole frame as
+// its first: a playback that resets between frames and then runs it reaches the same clock, runs the steps
+// that followed the reset, and updates and animates with the frame's full length, as the game did.
 class AttemptReplayKeeper : public engine::Behaviour {
  public:
   static constexpr const char* PILOT = "player";
@@ -53,7 +54,8 @@ class AttemptReplayKeeper : public engine::Behaviour {
   uint64_t startingToken = 0;
   uint64_t resetToken = 0;
   bool recording = false;
-  bool frameCutByReset = false;
+  // The game time the running frame began at (the clock already stands at its end).
+  double frameStart = 0.0;
   std::string lastKept;
 };
 
