@@ -432,6 +432,7 @@ bool KeyValueStore::FlushNow() {
   pending.clear();
   clearAll = false;
   saveProblem = {};
+  onFlushed.Invoke();
   return true;
 }
 

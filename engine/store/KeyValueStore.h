@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Event.h"
+
 namespace engine {
 
 class SqliteDatabase;
@@ -82,6 +84,10 @@ class KeyValueStore {
   // Flushes (whatever transaction is open) and closes the file. The values stay readable; later writes can no
   // longer be saved.
   void Close();
+
+  // Raised after a flush committed changes to the file (the browser build then writes the file through to
+  // IndexedDB).
+  Event<> onFlushed;
 
   // Transactions nest: an inner pair joins the outer one. EndTransaction returns the result of the flush it
   // makes (true when none was asked for).
