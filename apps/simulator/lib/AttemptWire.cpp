@@ -17,9 +17,9 @@ constexpr const char* ERROR = "error";
 std::string AttemptWire::Encode(const AttemptResult& result) {
   using game::FloatBits;
   return fmt::format("{} {} {} {} {:d} {:x} {:x} {:x} {:x} {:x} {:x}", RESULT, result.attempt, result.seed,
-                     static_cast<int>(result.outcome), result.completed ? 1 : 0, FloatBits(result.distance), FloatBits(result.flightTime),
-                     FloatBits(result.maxHeight), FloatBits(result.painIndex), FloatBits(result.gameSeconds),
-                     result.trajectoryHash);
+                     static_cast<int>(result.outcome), result.completed ? 1 : 0, FloatBits(result.distance),
+                     FloatBits(result.flightTime), FloatBits(result.maxHeight), FloatBits(result.painIndex),
+                     FloatBits(result.gameSeconds), result.trajectoryHash);
 }
 
 std::string AttemptWire::EncodeError(const std::string& message) { return fmt::format("{} {}", ERROR, message); }
@@ -36,9 +36,10 @@ bool AttemptWire::Decode(const std::string& line, AttemptResult& result, std::st
   int completed = -1;
   uint32_t distance = 0, flightTime = 0, maxHeight = 0, painIndex = 0, gameSeconds = 0;
   AttemptResult read;
-  in >> tag >> read.attempt >> read.seed >> outcome >> completed >> std::hex >> distance >> flightTime >> maxHeight >> painIndex >>
-      gameSeconds >> read.trajectoryHash;
-  if (!in || tag != RESULT || (completed != 0 && completed != 1) || outcome < 0 || outcome > static_cast<int>(AttemptOutcome::TimedOut)) return false;
+  in >> tag >> read.attempt >> read.seed >> outcome >> completed >> std::hex >> distance >> flightTime >> maxHeight >>
+      painIndex >> gameSeconds >> read.trajectoryHash;
+  const bool known = outcome >= 0 && outcome <= static_cast<int>(AttemptOutcome::TimedOut);
+  if (!in || tag != RESULT || !known || (completed != 0 && completed != 1)) return false;
   in >> std::ws;
   if (!in.eof()) return false;
   read.outcome = static_cast<AttemptOutcome>(outcome);
