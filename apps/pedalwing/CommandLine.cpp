@@ -106,7 +106,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     } else if (argument == "--stage") {
       const std::optional<std::string> text = value();
       if (!text || text->empty()) {
-        parsed.error = "--stage takes flight, reward, landed, crashed, ending, shed, bench, door, settings, consent or comic";
+        parsed.error = "--stage takes flight, reward, landed, crashed, ending, shed, bench, door, settings, customization, consent or comic";
         return parsed;
       }
       parsed.stage = *text;
@@ -168,8 +168,8 @@ std::string CommandLine::Usage() {
          "                 repeats: of the flight screen (flight, reward, landed, crashed; ending: the best parts\n"
          "                 fly to the end of the game and its ending), of the shed (shed: the standing point;\n"
          "                 bench: the build bench's screen open; door: the flight loading after the door; settings:\n"
-         "                 the settings screen open) or of a first start (consent: the privacy dialog; comic: the\n"
-         "                 intro comic)\n"
+         "                 the settings screen open; customization: the wardrobe's screen open before the rider)\n"
+         "                 or of a first start (consent: the privacy dialog; comic: the intro comic)\n"
          "  --scene NAME   after the start-up scene, go straight to NAME without the intro (MainMenu, the shed,\n"
          "                 or Gameplay, the flight)\n"
          "  --data-dir DIR keep the player's store in DIR (any run; wins over PEDALWING_DATA_DIR). Without it,\n"

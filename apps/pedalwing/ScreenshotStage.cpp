@@ -13,6 +13,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/StartupFlow.h"
 #include "game/shed/BuildInteractable.h"
+#include "game/shed/CustomizeInteractable.h"
 #include "game/shed/ExitInteractable.h"
 #include "game/shed/SettingsInteractable.h"
 #include "game/bicycle/SO_BicycleComponentsCatalog.h"
@@ -37,6 +38,7 @@ std::optional<ScreenshotStage::Stage> ScreenshotStage::Parse(std::string_view na
   if (name == "bench") return Stage::Bench;
   if (name == "door") return Stage::Door;
   if (name == "settings") return Stage::Settings;
+  if (name == "customization") return Stage::Customization;
   if (name == "consent") return Stage::Consent;
   if (name == "comic") return Stage::Comic;
   return std::nullopt;
@@ -44,7 +46,8 @@ std::optional<ScreenshotStage::Stage> ScreenshotStage::Parse(std::string_view na
 
 const char* ScreenshotStage::SceneOf(Stage stage) {
   if (stage == Stage::Consent || stage == Stage::Comic) return game::StartupFlow::STARTUP_SCENE_NAME;
-  const bool shed = stage == Stage::Shed || stage == Stage::Bench || stage == Stage::Door || stage == Stage::Settings;
+  const bool shed = stage == Stage::Shed || stage == Stage::Bench || stage == Stage::Door || stage == Stage::Settings ||
+                    stage == Stage::Customization;
   return shed ? game::GameManager::MAIN_MENU_SCENE_NAME : game::GameManager::GAMEPLAY_SCENE_NAME;
 }
 
@@ -118,10 +121,19 @@ void ScreenshotStage::UpdateShed() {
   if (stage == Stage::Shed || tapped) return;
   engine::Scene& scene = GetSceneObject().GetScene();
   game::Interactable* target = nullptr;
-  if (stage == Stage::Bench) target = scene.FindObjectOfType<game::BuildInteractable>();
-  else if (stage == Stage::Settings) target = scene.FindObjectOfType<game::SettingsInteractable>();
-  else target = scene.FindObjectOfType<game::ExitInteractable>();
-  const char* targetName = stage == Stage::Bench ? "bench" : stage == Stage::Settings ? "settings object" : "door";
+  const char* targetName = "door";
+  if (stage == Stage::Bench) {
+    target = scene.FindObjectOfType<game::BuildInteractable>();
+    targetName = "bench";
+  } else if (stage == Stage::Settings) {
+    target = scene.FindObjectOfType<game::SettingsInteractable>();
+    targetName = "settings object";
+  } else if (stage == Stage::Customization) {
+    target = scene.FindObjectOfType<game::CustomizeInteractable>();
+    targetName = "wardrobe";
+  } else {
+    target = scene.FindObjectOfType<game::ExitInteractable>();
+  }
   if (!target) {
     engine::Log::Error(fmt::format("Screenshot stage: the shed has no {} to tap", targetName));
     tapped = true;

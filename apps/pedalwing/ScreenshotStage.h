@@ -29,13 +29,14 @@ namespace pedalwing {
 //   shed:    the view from the standing point;
 //   bench:   the build bench tapped once the shed has faded in, so its screen opens;
 //   door:    the exit door tapped likewise, so the flight loads behind the fade;
-//   settings: the settings object tapped likewise, so the settings screen opens.
+//   settings: the settings object tapped likewise, so the settings screen opens;
+//   customization: the wardrobe tapped likewise, so the customization screen opens before the rider.
 // In the start-up scene, on a fresh store:
 //   consent: the privacy consent dialog of the first run;
 //   comic:   the dialog accepted a second after it shows, so the intro comic plays.
 class ScreenshotStage : public engine::Behaviour {
  public:
-  enum class Stage { Flight, Reward, Landed, Crashed, Ending, Shed, Bench, Door, Settings, Consent, Comic };
+  enum class Stage { Flight, Reward, Landed, Crashed, Ending, Shed, Bench, Door, Settings, Customization, Consent, Comic };
 
   // Seconds of powered flight before the crashed stage dives.
   static constexpr float DIVE_AFTER_SECONDS = 0.5f;
@@ -43,7 +44,7 @@ class ScreenshotStage : public engine::Behaviour {
   // stage presses the game-over button.
   static constexpr float CLAIM_AFTER_SECONDS = 1.0f;
 
-  // Seconds in the shed before the bench or the door is tapped (the shed's opening fade is over).
+  // Seconds in the shed before the bench, the door or the wardrobe is tapped (the shed's opening fade is over).
   static constexpr float TAP_AFTER_SECONDS = 1.5f;
   // Seconds the consent dialog shows before the comic stage accepts it (its opening fade is over).
   static constexpr float ACCEPT_AFTER_SECONDS = 1.2f;

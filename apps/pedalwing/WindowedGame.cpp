@@ -124,7 +124,7 @@ class Session {
     if (!options.stage.empty()) {
       stage = ScreenshotStage::Parse(options.stage);
       if (!stage) {
-        std::fprintf(stderr, "pedalwing: --stage takes flight, reward, landed, crashed, ending, shed, bench, door, settings, consent or comic\n");
+        std::fprintf(stderr, "pedalwing: --stage takes flight, reward, landed, crashed, ending, shed, bench, door, settings, customization, consent or comic\n");
         return false;
       }
       ScreenshotStage::AddWhenSceneLoads(*gameEngine, *stage);

@@ -9,6 +9,10 @@
 #include "game/rider/CharacterJoint.h"
 #include "game/rider/CrashDamageManager.h"
 #include "game/rider/DetachableCharacterPart.h"
+#include "game/rider/OutfitChanger.h"
+#include "game/rider/OutfitPiece.h"
+#include "game/rider/ScarfMaterialChanger.h"
+#include "game/rider/TolvaneClothes.h"
 
 namespace game {
 
@@ -20,6 +24,10 @@ void RegisterRiderTypes() {
   TypeRegistry::Register<CharacterCollisionPart>("CharacterCollisionPart");
   TypeRegistry::Register<CrashDamageManager>("CrashDamageManager");
   TypeRegistry::Register<CharacterJoint>("CharacterJoint");
+  TypeRegistry::Register<TolvaneClothes>("TolvaneClothes");
+  TypeRegistry::Register<OutfitChanger>("OutfitChanger");
+  TypeRegistry::Register<OutfitPiece>("OutfitPiece");
+  TypeRegistry::Register<ScarfMaterialChanger>("ScarfMaterialChanger");
 
   using engine::PhysicsLayers;
   TypeRegistry::RegisterLayer(BicycleRider::RIDER_LAYER_NAME, BicycleRider::RIDER_LAYER);

@@ -1,7 +1,6 @@
 #include "game/shed/BuildCanvasControl.h"
 
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/ui/Button.h"
 #include "game/shed/BuildCanvas.h"
 
 namespace game {
@@ -12,13 +11,7 @@ void BuildCanvasControl::Reflect(engine::TypeBuilder<BuildCanvasControl>& type) 
 
 void BuildCanvasControl::Awake() {
   if (!canvas) canvas = GetSceneObject().GetComponentInParent<BuildCanvas>();
-  button = GetComponent<engine::Button>();
-  if (engine::Button* own = button.Get()) clickToken = own->onClick.Subscribe([this] { Click(); });
-}
-
-void BuildCanvasControl::OnDestroy() {
-  if (engine::Button* own = button.Get()) own->onClick.Unsubscribe(clickToken);
-  button.Reset();
+  ButtonBinding::Awake();
 }
 
 void BuildCanvasControl::Click() {

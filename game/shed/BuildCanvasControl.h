@@ -1,14 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeBuilderFwd.h"
-
-namespace engine {
-class Button;
-}
+#include "game/shed/ButtonBinding.h"
 
 namespace game {
 
@@ -27,7 +22,7 @@ enum class BuildAction : int32_t {
 
 // Binds a button of the build screen to its operation, so the wiring is scene data: the Button on the same
 // object runs the action on its click.
-class BuildCanvasControl : public engine::Behaviour {
+class BuildCanvasControl : public ButtonBinding {
  public:
   BuildAction action = BuildAction::SaveAndExit;
   // Null: the one in the parents.
@@ -37,14 +32,9 @@ class BuildCanvasControl : public engine::Behaviour {
   std::string TypeName() const override { return "BuildCanvasControl"; }
 
   void Awake() override;
-  void OnDestroy() override;
 
   // Runs the action (what the button's click does).
-  void Click();
-
- private:
-  engine::Ref<engine::Button> button;
-  engine::Event<>::Token clickToken = 0;
+  void Click() override;
 };
 
 }  // namespace game

@@ -65,3 +65,14 @@ if(XVFB_RUN)
   set_tests_properties(pedalwing.screenshot.stage.settings PROPERTIES
                        PASS_REGULAR_EXPRESSION "settings object tapped at frame [0-9]+.*screenshot: .*stage.settings.png")
 endif()
+
+# The shed's customization screen, opened by the stage's tap on the wardrobe, with no display server.
+add_test(NAME pedalwing.screenshot.stage.customization
+         COMMAND env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER
+                 $<TARGET_FILE:pedalwing> --screenshot ${screenshot_dir}/stage.customization.png --frames 120
+                 --stage customization)
+set_tests_properties(pedalwing.screenshot.stage.customization PROPERTIES FIXTURES_SETUP screenshot_customization
+                     PASS_REGULAR_EXPRESSION "the wardrobe tapped at frame [0-9]+")
+add_test(NAME pedalwing.screenshot.stage.customization.check
+         COMMAND pedalwing_screenshot_check ${screenshot_dir}/stage.customization.png 1280 720)
+set_tests_properties(pedalwing.screenshot.stage.customization.check PROPERTIES FIXTURES_REQUIRED screenshot_customization)
