@@ -146,11 +146,23 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         return parsed;
       }
       parsed.recordAudio = *text;
+    } else if (argument == "--replay") {
+      const std::optional<std::string> text = value();
+      if (!text || text->empty()) {
+        parsed.error = "--replay takes the path of a replay file";
+        return parsed;
+      }
+      parsed.replay = *text;
     } else {
       parsed.error = "unknown option '" + argument + "' (see --help)";
       return parsed;
     }
   }
+  // A replay brings its own attempt: nothing else may choose one.
+  if (!parsed.replay.empty() && (parsed.headless || parsed.autopilot || parsed.seed || !parsed.scene.empty() ||
+                                 !parsed.stage.empty()))
+    parsed.error = "--replay plays the attempt the replay holds, in the window; it takes no --headless, "
+                   "--autopilot, --seed, --scene or --stage";
   if (!parsed.recordAudio.empty() && !parsed.headless && parsed.screenshot.empty())
     parsed.error = "--record-audio needs --headless or --screenshot";
   return parsed;
@@ -181,6 +193,8 @@ std::string CommandLine::Usage() {
          "                 the player's choice: it holds for later runs on the same store (--data-dir)\n"
          "  --record-audio FILE.wav  with --headless or --screenshot: record the game's sound, mixed at the fixed\n"
          "                 frame step, as a 16-bit stereo WAV\n"
+         "  --replay FILE  play a replay (a player's best-landed.replay or best-crash.replay beside the store, or\n"
+         "                 one pedalwing-sim --record wrote) in the window, the controls switched off\n"
          "  -h, --help     show this help\n";
 }
 

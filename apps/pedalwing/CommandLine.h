@@ -23,6 +23,7 @@ struct CommandLine {
   std::string dataDirectory;     // set: the store in this folder, for any run (wins over PEDALWING_DATA_DIR)
   std::optional<int> quality;    // set: the graphics quality level (0 low, 1 medium, 2 high) put in the store
   std::string recordAudio;       // set (with --headless or --screenshot): the run's mix as a 16-bit stereo WAV
+  std::string replay;            // set: play this replay in the window instead of the game
   std::string error;  // set when the arguments could not be understood
 
   static CommandLine Parse(const std::vector<std::string>& arguments);

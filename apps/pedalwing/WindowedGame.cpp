@@ -29,6 +29,10 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiSystem.h"
 #include "game/progress/PrefsManager.h"
+#include "game/replay/AttemptReplayKeeper.h"
+#include "game/replay/Replay.h"
+#include "game/replay/ReplayFile.h"
+#include "game/replay/ReplayPlayback.h"
 
 namespace pedalwing {
 namespace {
@@ -125,7 +129,9 @@ class Session {
       }
       ScreenshotStage::AddWhenSceneLoads(*gameEngine, *stage);
     }
-    if (!GameFlow::Start(*gameEngine, assets, FlowOptions(options, stage))) {
+    if (!options.replay.empty()) {
+      if (!StartReplay(assets)) return false;
+    } else if (!GameFlow::Start(*gameEngine, assets, FlowOptions(options, stage))) {
       std::fprintf(stderr, "pedalwing: the game's scenes could not be started (see the log above)\n");
       return false;
     }
@@ -158,8 +164,10 @@ class Session {
       audio->SetPaused(platform->IsPaused());
     }
     // Offscreen, each frame waits for the terrain the workers are making, so a seeded shot repeats exactly.
-    if (Offscreen()) gameEngine->Tasks().WaitIdle();
-    gameEngine->RunFrame(static_cast<float>(delta));
+    if (Offscreen() || replay) gameEngine->Tasks().WaitIdle();
+    // A replay's frames have the lengths it recorded; the pacer keeps them to the target rate.
+    if (replay) replay->Frame();
+    else gameEngine->RunFrame(static_cast<float>(delta));
     ++framesRun;
     if (engine::Input::GetKeyDown(engine::Key::F3)) renderer->SetDebugViewEnabled(!renderer->DebugViewEnabled());
     if ((engine::MainLoop::CanQuit() && engine::Input::GetKeyDown(engine::Key::Escape)) || engine::QuitSignals::Received())
@@ -192,6 +200,29 @@ class Session {
 
  private:
   bool Offscreen() const { return options.screenshot.has_value(); }
+
+  bool StartReplay(const engine::AssetRegistry& content) {
+    game::Replay recorded;
+    std::string error;
+    if (!game::ReplayFile::Read(options.replay, recorded, error)) {
+      std::fprintf(stderr, "pedalwing: %s\n", error.c_str());
+      return false;
+    }
+    const std::string& identity = game::AttemptReplayKeeper::ContentIdentityInUse();
+    if (recorded.contentIdentity != identity) {
+      std::fprintf(stderr, "pedalwing: \"%s\" was recorded on other content (%s; this content is %s), so it would "
+                           "not fly as it was recorded: not playing it\n",
+                   options.replay.string().c_str(), recorded.contentIdentity.c_str(), identity.c_str());
+      return false;
+    }
+    replay = std::make_unique<game::ReplayPlayback>();
+    error = replay->Begin(*gameEngine, content, recorded);
+    if (!error.empty()) {
+      std::fprintf(stderr, "pedalwing: the replay cannot be played: %s\n", error.c_str());
+      return false;
+    }
+    return true;
+  }
 
   // The string tables, in the language asked for on the command line, else the player's stored choice, else
   // the system's. Bad tables stop the game, as bad content does.
@@ -232,6 +263,7 @@ class Session {
   engine::Localization localization;
   double lastFrameTime = 0.0;
   int framesRun = 0;
+  std::unique_ptr<game::ReplayPlayback> replay;
 };
 
 }  // namespace

@@ -36,6 +36,8 @@ struct WindowedGameOptions {
   std::optional<int> quality;
   // Set (with a screenshot): the run's sound is recorded into this WAV file.
   std::optional<std::filesystem::path> recordAudio;
+  // Set: this replay plays instead of the game.
+  std::filesystem::path replay;
 };
 
 // The game in a window: the platform and the renderer plugged into an engine of its own, a loading bar while

@@ -22,6 +22,8 @@
 #include "engine/text/Localization.h"
 #include "game/flow/FlightSceneBuilder.h"
 #include "game/core/ContentTypes.h"
+#include "game/replay/AttemptReplayKeeper.h"
+#include "game/replay/ContentIdentity.h"
 
 namespace {
 
@@ -127,6 +129,11 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Replays name the content they were flown on: the player's best flights are kept only when it is known.
+  std::string identityProblem;
+  game::AttemptReplayKeeper::SetContentIdentity(game::ContentIdentity::Of(content, identityProblem));
+  if (!identityProblem.empty()) engine::Log::Warning("No replays are kept: " + identityProblem);
+
   if (!options.headless) {
     pedalwing::WindowedGameOptions windowed;
     windowed.contentDirectory = content;
@@ -141,6 +148,7 @@ int main(int argc, char** argv) {
     windowed.dataDirectory = options.dataDirectory;
     windowed.quality = options.quality;
     if (!options.recordAudio.empty()) windowed.recordAudio = options.recordAudio;
+    windowed.replay = options.replay;
     return pedalwing::WindowedGame::Run(windowed,
                                         [&content](engine::AssetRegistry& assets) { return LoadContent(assets, content); });
   }

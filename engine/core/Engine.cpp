@@ -65,6 +65,13 @@ void Engine::RunFrame(float unscaledDeltaSeconds) {
   scenes->ProcessPendingLoad();
 }
 
+void Engine::WarpClock(double gameTime, uint64_t fixedSteps) {
+  exactGameTime = gameTime;
+  clock.time = static_cast<float>(gameTime);
+  clock.fixedStepCount = fixedSteps;
+  clock.fixedTime = static_cast<float>(static_cast<double>(fixedSteps) * Time::FIXED_DELTA_TIME);
+}
+
 void Engine::CompleteWorkerTasks() {
   tasks->WaitIdle();
   MainThreadQueue::Drain();

@@ -57,6 +57,11 @@ class Engine {
     return nullptr;
   }
 
+  // Moves the game clock to gameTime with fixedSteps physics steps run, between frames and without running
+  // anything: a replay of an attempt that began late in a run starts its attempt where the clock then stood.
+  void WarpClock(double gameTime, uint64_t fixedSteps);
+  double ExactGameTime() const { return exactGameTime; }
+
   // One frame of the loop; unscaledDeltaSeconds is the real time since the last frame.
   void RunFrame(float unscaledDeltaSeconds);
   // Headless runs: count frames of a fixed length.

@@ -274,6 +274,19 @@ bool KeyValueStore::MoveAside(std::string& error) {
   return true;
 }
 
+std::vector<std::string> KeyValueStore::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(values.size());
+  for (const auto& [key, value] : values) keys.push_back(key);
+  return keys;
+}
+
+std::shared_ptr<KeyValueStore> KeyValueStore::MemoryCopy() const {
+  auto copy = std::make_shared<KeyValueStore>();
+  copy->values = values;
+  return copy;
+}
+
 bool KeyValueStore::HasKey(std::string_view key) const { return values.find(key) != values.end(); }
 
 std::optional<StoreValueType> KeyValueStore::TypeOf(std::string_view key) const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Event.h"
 
@@ -62,6 +63,8 @@ class KeyValueStore {
 
   bool HasKey(std::string_view key) const;
   std::optional<StoreValueType> TypeOf(std::string_view key) const;
+  // Every key held, in order.
+  std::vector<std::string> Keys() const;
 
   int GetInt(std::string_view key, int defaultValue = 0) const;
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
@@ -101,6 +104,10 @@ class KeyValueStore {
   // Called before each step of every flush reaches the file (one Write per key), so that a test can stop the
   // process at any of them. Empty: no hook.
   void SetFlushHook(std::function<void(FlushStep)> hook) { flushHook = std::move(hook); }
+
+  // A memory-only store holding this one's values as they read now (writes not yet flushed included): a tool
+  // that wants every run to start from the same state gives each run its own copy.
+  std::shared_ptr<KeyValueStore> MemoryCopy() const;
 
   // True while a database file backs the store.
   bool IsPersistent() const { return database != nullptr; }

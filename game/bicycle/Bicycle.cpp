@@ -246,6 +246,7 @@ void Bicycle::TogglePropulsionMode(bool propellerSwitchTurbulence) {
     if (propellerSwitchTurbulence && physics) physics->Shake();
   }
   PropellerLockedIn = true;
+  propellerEngagedWithTurbulence = propellerSwitchTurbulence;
   onPropellerLockedIn.Invoke();
 }
 
@@ -272,6 +273,7 @@ void Bicycle::FadeBicycleReset() {
 }
 
 void Bicycle::ResetBicycle() {
+  onBikeResetStarting.Invoke();
   engine::Transform& transform = GetTransform();
   transform.SetPosition(engine::Vector3(0.0f, 0.0f, ZPlaneCoordinate));
   if (BicycleCamera* rig = bicycleCamera.Get()) rig->GetTransform().SetPosition(transform.Position());

@@ -46,6 +46,8 @@ class Bicycle : public Singleton<Bicycle> {
   engine::Event<> onAttemptLanded;
   engine::Event<> onAttemptCrashed;
   engine::Event<> onBikeReset;
+  // At the start of every reset, before it draws the new landscape (a recording notes where it starts).
+  engine::Event<> onBikeResetStarting;
   engine::Event<> onPropellerLockedIn;
 
   // The follow-camera rig, moved onto the bicycle at every reset.
@@ -90,6 +92,8 @@ class Bicycle : public Singleton<Bicycle> {
   void SetPropulsionMode(Enums::PropulsionMode mode) { propulsionMode = mode; }
   // Engages the propeller once per attempt; the kick only when the player switched.
   void TogglePropulsionMode(bool propellerSwitchTurbulence);
+  // How the propeller was last engaged (with the engagement kick, as the pedal drag does), for recordings.
+  bool PropellerEngagedWithTurbulence() const { return propellerEngagedWithTurbulence; }
   // Height above the terrain surface; 0 without a terrain.
   float GetAltitude() const;
   // How many wheels touched the ground in the last step: 0, 1 or 2.
@@ -136,6 +140,7 @@ class Bicycle : public Singleton<Bicycle> {
   bool forwardBoost = false;
   bool standingBoost = false;
   bool isReseting = false;
+  bool propellerEngagedWithTurbulence = false;
   Enums::PropulsionMode propulsionMode = Enums::PropulsionMode::BikeWheel;
   engine::Event<const SO_BicycleConfiguration&>::Token massToken = 0;
   bool massSubscribed = false;

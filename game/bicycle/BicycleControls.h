@@ -33,6 +33,8 @@ class BicycleControls : public engine::Behaviour {
   void SetGoForwardPressed(bool value) { goForwardPressed = value; }
   // Bypasses the held flag; lasts until the next frame's step while enabled.
   void OverrideGoForward(bool value) { goForward = value; }
+  // Bypasses the held flags the same way (a replay restores the pair a step saw).
+  void OverrideTilt(float value) { tilt = value; }
   // Engages the propeller with the engagement kick.
   void TogglePropulsionPressed();
   void ClearControls();

@@ -22,6 +22,7 @@
 #include "game/camera/FollowCamera.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/SO_ComponentUnlockingData.h"
+#include "game/replay/AttemptReplayKeeper.h"
 #include "game/rider/BicycleRider.h"
 #include "game/rider/CrashDamageManager.h"
 #include "game/world/ChunkManager.h"
@@ -97,6 +98,7 @@ void FlightSceneBuilder::RegisterGameplayScene(engine::Engine& engine, const eng
     EnsureSystemsAndData(engine, registry);
     content->Instantiate(target);
     Connect(target);
+    AttemptReplayKeeper::AddTo(target);
   });
 }
 

@@ -5,24 +5,23 @@
 #include <utility>
 
 #include "apps/simulator/lib/HandsOffPilot.h"
-#include "apps/simulator/lib/TrajectoryRecorder.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
+#include "engine/core/RandomStream.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/WorkerTasks.h"
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/Prefab.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/PlayerStore.h"
 #include "game/bicycle/AI_FlightBenchmark.h"
 #include "game/bicycle/Bicycle.h"
-#include "game/bicycle/BicycleParts.h"
-#include "game/bicycle/BicyclePhysics.h"
-#include "game/flow/FlightSceneBuilder.h"
 #include "game/bicycle/SO_BicycleComponentsCatalog.h"
-#include "game/bicycle/SO_BicycleConfiguration.h"
-#include "game/progress/BicycleRecords.h"
-#include "game/rider/BicycleRider.h"
-#include "game/rider/CrashDamageManager.h"
+#include "game/flow/FlightSceneBuilder.h"
+#include "game/replay/AttemptRun.h"
+#include "game/replay/Replay.h"
+#include "game/replay/ReplayFlight.h"
 
 namespace pedalwing {
 namespace {
@@ -98,40 +97,42 @@ std::string FlightSimulator::CheckSettings() const {
   return {};
 }
 
-AttemptResult FlightSimulator::FlyAttempt(int attempt) {
+void FlightSimulator::CaptureStore() {
+  if (initialStore) return;
+  initialStore = engine::PlayerStore::Current().MemoryCopy();
+  engine::PlayerStore::Use(initialStore->MemoryCopy());
+}
+
+AttemptResult FlightSimulator::FlyAttempt(int attempt, game::Replay* recorded) {
+  error.clear();
+  CaptureStore();
+  engine::PlayerStore::Use(initialStore->MemoryCopy());
+  // Once the engine is gone (its tear-down may still store something).
+  struct Restore {
+    const FlightSimulator& simulator;
+    ~Restore() { simulator.RestoreStore(); }
+  } restore{*this};
+  engine::Engine engine(tasks);
+
+  game::AttemptRun::Setup setup;
+  setup.seed = AttemptSeed(settings.seed, attempt);
+  setup.randomState = engine::RandomStream(setup.seed).GetState();
+  setup.propeller = settings.propeller;
+  setup.chain = settings.chain;
+  setup.wings = settings.wings;
+  setup.attemptSeconds = settings.attemptSeconds;
+  setup.record = recorded != nullptr;
   AttemptResult result;
   result.attempt = attempt;
-  result.seed = AttemptSeed(settings.seed, attempt);
-  error.clear();
-
-  engine::Engine engine(tasks);
-  engine::Random::InitState(result.seed);
-  // The world wakes for the attempt's own reset: the landscape of the start's reset would go unflown.
-  game::FlightSceneBuilder::Options options;
-  options.worldAwake = false;
-  game::Bicycle* bike = game::FlightSceneBuilder::Build(engine, registry, options);
+  result.seed = setup.seed;
+  game::AttemptRun run;
+  error = run.Build(engine, registry, setup);
   const auto* benchmarkPrefab = registry.Find<engine::Prefab>(BENCHMARK_PREFAB);
-  if (!bike || !benchmarkPrefab) {
-    error = "the flight scene could not be built from the content";
-    return result;
-  }
+  if (error.empty() && !benchmarkPrefab)
+    error = fmt::format("the content has no flight benchmark \"{}\"", BENCHMARK_PREFAB);
+  if (!error.empty()) return result;
 
-  // Fitted the way the build bench fits them: the setters save the choice and refresh the mass.
-  game::SO_BicycleConfiguration* configuration = bike->Configuration.Get();
-  const auto* catalog =
-      registry.Find<game::SO_BicycleComponentsCatalog>(game::FlightSceneBuilder::COMPONENTS_CATALOG);
-  if (configuration && catalog) {
-    if (!settings.propeller.empty()) configuration->SetPropeller(catalog->Find(Kind::Propeller, settings.propeller));
-    if (!settings.chain.empty()) configuration->SetChainWheel(catalog->Find(Kind::Chain, settings.chain));
-    if (!settings.wings.empty()) configuration->SetWings(catalog->Find(Kind::Wings, settings.wings));
-    bike->RefreshConfigurationVisuals();
-    if (game::BicycleParts* parts = bike->Parts()) {
-      parts->FindPropeller();
-      parts->FindAilerons();
-    }
-    if (game::BicyclePhysics* physics = bike->Physics()) physics->RefreshMass();
-  }
-
+  game::Bicycle* bike = run.Bike();
   engine::SceneObject* pilot = engine::Instantiate(*benchmarkPrefab);
   auto* benchmark = pilot ? pilot->GetComponent<game::AI_FlightBenchmark>() : nullptr;
   if (!benchmark) {
@@ -144,60 +145,37 @@ AttemptResult FlightSimulator::FlyAttempt(int attempt) {
     careless.bike = bike;
     careless.benchmark = benchmark;
   }
-  auto& recorder =
-      engine.Scenes().ActiveScene().CreateObject("TrajectoryRecorder").AddComponent<TrajectoryRecorder>();
-  recorder.bike = bike;
   const float frame = FrameSeconds();
   // Their first frame starts them; the benchmark waits switched off until it is asked to fly.
-  game::FlightSceneBuilder::RunFrame(engine, frame);
-  benchmark->SetBenchmarkEnabled(true);
+  run.Start(frame, [benchmark] { benchmark->SetBenchmarkEnabled(true); });
+  while (!run.Over()) run.RunFrame(frame);
 
-  // The attempt proper: the game's reset on the attempt's own seed.
-  game::FlightSceneBuilder::WakeWorld(*bike);
-  engine::Random::InitState(result.seed);
-  bike->ResetBicycle();
-  recorder.Restart();
-  const uint64_t startStep = engine::Time::FixedStepCount();
-  const auto elapsed = [&] {
-    const auto steps = static_cast<double>(engine::Time::FixedStepCount() - startStep);
-    return static_cast<float>(steps * engine::Time::FIXED_DELTA_TIME);
-  };
-  // A crash ends the attempt once the rider is up again; a bicycle without a rider ends it at the crash.
-  game::BicycleRider* rider = bike->Rider();
-  bool riderUp = false;
-  const auto getUpToken = rider ? rider->onRiderGetUp.Subscribe([&riderUp] { riderUp = true; }) : 0;
-  // A landing is measured as the records measure it for the player: at the touchdown itself.
-  game::BicycleRecords* records = bike->Records();
-  bool measured = false;
-  const auto landedToken =
-      records ? records->onAttemptLanded.Subscribe([&](float time, float distance, engine::Vector3, bool,
-                                                         game::SO_BicycleComponent*, bool) {
-        result.distance = distance;
-        result.flightTime = time;
-        result.completed = distance >= records->GetGameCompletedDistance();
-        measured = true;
-      })
-              : 0;
-  const auto ended = [&] { return bike->AttemptEnded() && (bike->Landed() || !rider || riderUp); };
-  while (!ended() && elapsed() < settings.attemptSeconds) game::FlightSceneBuilder::RunFrame(engine, frame);
-  if (rider) rider->onRiderGetUp.Unsubscribe(getUpToken);
-  if (records) records->onAttemptLanded.Unsubscribe(landedToken);
-
-  result.outcome = bike->Landed()    ? AttemptOutcome::Landed
-                   : bike->Crashed() ? AttemptOutcome::Crashed
-                                     : AttemptOutcome::TimedOut;
-  // Crashes and timeouts: how far and how long it had flown when the attempt ended or time ran out.
-  if (records && !measured) {
-    result.distance = records->CurrentAttemptDistance();
-    result.flightTime = records->CurrentAttemptTime();
+  result = run.Result();
+  result.attempt = attempt;
+  if (recorded) {
+    *recorded = run.Recording();
+    recorded->pilot = PilotName(settings.pilot);
+    recorded->result.attempt = attempt;
   }
-  // The get-up saved it; a rider still down at the time limit has what the crash did so far.
-  if (const game::CrashDamageManager* damage = game::CrashDamageManager::Instance(); damage && bike->Crashed())
-    result.painIndex = damage->PainIdex();
-  result.gameSeconds = elapsed();
-  result.maxHeight = recorder.MaxHeight();
-  result.trajectoryHash = recorder.Hash();
   return result;
+}
+
+void FlightSimulator::RestoreStore() const {
+  // What the attempt stored goes with its copy: the store open afterwards is the one the run started from.
+  engine::PlayerStore::Use(initialStore->MemoryCopy());
+}
+
+AttemptResult FlightSimulator::FlyReplay(const game::Replay& replay) {
+  error.clear();
+  engine::Engine engine(tasks);
+  game::ReplayFlight flight;
+  error = flight.Begin(engine, registry, replay);
+  AttemptResult result;
+  result.seed = replay.seed;
+  if (!error.empty()) return result;
+  while (flight.RecordedFramesLeft())
+    if (!flight.RunRecordedFrame(error)) return result;
+  return flight.Result();
 }
 
 }  // namespace pedalwing

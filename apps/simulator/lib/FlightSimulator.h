@@ -3,41 +3,33 @@
 #include <memory>
 #include <string>
 
+#include "game/replay/AttemptResult.h"
+
 namespace engine {
 class AssetRegistry;
+class KeyValueStore;
 class WorkerTasks;
+}  // namespace engine
+
+namespace game {
+struct Replay;
 }
 
 namespace pedalwing {
 
-enum class AttemptOutcome { Landed, Crashed, TimedOut };
+using AttemptOutcome = game::AttemptOutcome;
+using AttemptResult = game::AttemptResult;
 
 // Who flies: the flight benchmark all the way, or the benchmark up to the propeller and then nobody.
 enum class Pilot { Benchmark, HandsOff };
 
-// What one attempt achieved. Distance and flight time are the records' measure of the attempt (from the last
-// ground contact to the rear wheel, and the time in the air), also for crashes and timeouts.
-struct AttemptResult {
-  int attempt = 0;
-  int32_t seed = 0;
-  AttemptOutcome outcome = AttemptOutcome::TimedOut;
-  // A landing that reached the level's completion distance: one that completes the game, or would have on a
-  // store where it is not yet completed.
-  bool completed = false;
-  float distance = 0.0f;
-  float flightTime = 0.0f;
-  // The greatest height above the ground (m) before the attempt ended.
-  float maxHeight = 0.0f;
-  float painIndex = 0.0f;
-  float gameSeconds = 0.0f;
-  uint64_t trajectoryHash = 0;
-};
-
 // Flies attempts of the flight scene with the flight benchmark, headless. Every attempt gets a fresh engine and
 // flight scene and is reset on its own seed, (seed + attempt - 1), so it flies the same whether it runs alone
 // or after others in one process: the flight model's sway noise reads the game clock, and a scene carried on
-// from earlier attempts would start each later one at another time. Records and unlocks go to the player store
-// that is open (the caller opens it), so they accumulate over the attempts as in the game.
+// from earlier attempts would start each later one at another time. For the same reason every attempt starts
+// from the player store as it was at the first attempt (the caller opens it): each flies against its own
+// memory copy, so what one attempt records (a new best distance, an unlock) cannot change how a later one
+// ends, and the store itself is left as it was (between attempts a copy of the run's first store is open).
 class FlightSimulator {
  public:
   static constexpr const char* BENCHMARK_PREFAB = "prefabs/bicycle/FlightBenchmark";
@@ -67,17 +59,28 @@ class FlightSimulator {
   // False for a name that is neither.
   static bool ParsePilot(const std::string& name, Pilot& pilot);
 
+  // Takes the player store that is open now as the one every attempt starts from (the first attempt does it
+  // otherwise), leaving a memory copy open in its place: from then on nothing reaches the store's file.
+  void CaptureStore();
+
   // Attempt numbers count from 1. Sets error and returns a result with no outcome worth reading when the scene
-  // cannot be built.
-  AttemptResult FlyAttempt(int attempt);
+  // cannot be built. With recorded, the attempt is recorded there as a replay (the caller names the content).
+  AttemptResult FlyAttempt(int attempt, game::Replay* recorded = nullptr);
+  // Flies a replay again, on the store and the clock it recorded, with its controls in place of a pilot. Sets
+  // error when the content cannot build the flight or the replay's frames do not fit its steps.
+  AttemptResult FlyReplay(const game::Replay& replay);
   const std::string& Error() const { return error; }
 
  private:
+  void RestoreStore() const;
+
   const engine::AssetRegistry& registry;
   Settings settings;
   std::string error;
   // One pool for every attempt's engine.
   std::shared_ptr<engine::WorkerTasks> tasks;
+  // The store every attempt starts from.
+  std::shared_ptr<const engine::KeyValueStore> initialStore;
 };
 
 }  // namespace pedalwing

@@ -10,6 +10,7 @@
 #include <random>
 #include <system_error>
 
+#include "apps/simulator/lib/AttemptBatch.h"
 #include "apps/simulator/lib/SimulatorOptions.h"
 #include "engine/anim/AnimationTypes.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,9 @@
 #include "engine/services/AnalyticsService.h"
 #include "engine/store/PlayerStore.h"
 #include "game/core/ContentTypes.h"
+#include "game/replay/ContentIdentity.h"
+#include "game/replay/Replay.h"
+#include "game/replay/ReplayFile.h"
 
 namespace pedalwing {
 namespace {
@@ -168,6 +172,12 @@ int SimulatorApp::Run(const std::vector<std::string>& arguments, std::ostream& o
     err << "pedalwing-sim: the content in " << content.string() << " has errors; not starting\n";
     return EXIT_BAD_CONTENT;
   }
+  std::string problem;
+  const std::string identity = game::ContentIdentity::Of(content, problem);
+  if (identity.empty()) {
+    err << "pedalwing-sim: " << problem << "\n";
+    return EXIT_BAD_CONTENT;
+  }
 
   FlightSimulator::Settings settings;
   settings.seed = options.seed;
@@ -176,12 +186,13 @@ int SimulatorApp::Run(const std::vector<std::string>& arguments, std::ostream& o
   settings.wings = options.wings;
   settings.pilot = options.pilot;
   FlightSimulator simulator(registry, settings);
-  if (const std::string problem = simulator.CheckContent(); !problem.empty()) {
-    err << "pedalwing-sim: " << problem << "\n";
+  if (const std::string missing = simulator.CheckContent(); !missing.empty()) {
+    err << "pedalwing-sim: " << missing << "\n";
     return EXIT_BAD_CONTENT;
   }
-  if (const std::string problem = simulator.CheckSettings(); !problem.empty()) {
-    err << "pedalwing-sim: " << problem << "\n";
+  if (!options.replayFile.empty()) return RunReplay(simulator, options, identity, out, err);
+  if (const std::string refused = simulator.CheckSettings(); !refused.empty()) {
+    err << "pedalwing-sim: " << refused << "\n";
     return EXIT_BAD_ARGUMENTS;
   }
 
@@ -195,23 +206,34 @@ int SimulatorApp::Run(const std::vector<std::string>& arguments, std::ostream& o
     }
     data = temporary.path;
   }
+  AttemptBatch::Plan plan;
+  plan.attempts = options.attempts;
+  plan.jobs = options.jobs;
+  plan.contentIdentity = identity;
+  if (!options.recordDirectory.empty()) {
+    plan.recordDirectory = options.recordDirectory;
+    std::error_code code;
+    fs::create_directories(plan.recordDirectory, code);
+    if (code) {
+      err << "pedalwing-sim: cannot make the folder \"" << plan.recordDirectory.string() << "\" for the replays: "
+          << code.message() << "\n";
+      return EXIT_BAD_CONTENT;
+    }
+  }
   RunStore store(data);
 
   RunSummary summary;
   summary.pilot = options.pilot;
   double distanceSum = 0.0;
   double heightSum = 0.0;
-  for (int attempt = 1; attempt <= options.attempts; ++attempt) {
-    const auto begin = Clock::now();
-    const AttemptResult result = simulator.FlyAttempt(attempt);
-    summary.wallSeconds += std::chrono::duration<double>(Clock::now() - begin).count();
-    if (!simulator.Error().empty()) {
-      err << "pedalwing-sim: " << simulator.Error() << "\n";
-      return EXIT_BAD_CONTENT;
-    }
+  bool closed = false;
+  const auto report = [&](const AttemptResult& result) {
     out << FormatAttempt(result, options.json) << "\n" << std::flush;
     // Nobody reads any more (a closed pipe): stop, so that the temporary store is still removed.
-    if (!out) return EXIT_FAILURE;
+    if (!out) {
+      closed = true;
+      return false;
+    }
     ++summary.attempts;
     summary.landed += result.outcome == AttemptOutcome::Landed;
     summary.crashed += result.outcome == AttemptOutcome::Crashed;
@@ -219,12 +241,56 @@ int SimulatorApp::Run(const std::vector<std::string>& arguments, std::ostream& o
     summary.completed += result.completed;
     distanceSum += result.distance;
     heightSum += result.maxHeight;
-    if (attempt == 1 || result.distance > summary.bestDistance) summary.bestDistance = result.distance;
+    if (result.attempt == 1 || result.distance > summary.bestDistance) summary.bestDistance = result.distance;
     summary.gameSeconds += result.gameSeconds;
+    return true;
+  };
+  const auto begin = Clock::now();
+  const bool flown = AttemptBatch::Fly(simulator, plan, report, problem);
+  summary.wallSeconds = std::chrono::duration<double>(Clock::now() - begin).count();
+  if (!flown) {
+    err << "pedalwing-sim: " << problem << "\n";
+    return EXIT_BAD_CONTENT;
   }
+  if (closed) return EXIT_FAILURE;
   summary.meanDistance = distanceSum / summary.attempts;
   summary.meanMaxHeight = heightSum / summary.attempts;
   out << FormatSummary(summary, options.json) << "\n";
+  return 0;
+}
+
+int SimulatorApp::RunReplay(FlightSimulator& simulator, const SimulatorOptions& options, const std::string& identity,
+                            std::ostream& out, std::ostream& err) {
+  game::Replay replay;
+  std::string problem;
+  if (!game::ReplayFile::Read(options.replayFile, replay, problem)) {
+    err << "pedalwing-sim: " << problem << "\n";
+    return EXIT_BAD_CONTENT;
+  }
+  if (replay.contentIdentity != identity) {
+    err << "pedalwing-sim: \"" << options.replayFile << "\" was recorded on other content (" << replay.contentIdentity
+        << "; this content is " << identity << "), so it would not fly as it was recorded: not playing it\n";
+    return EXIT_BAD_CONTENT;
+  }
+  // The replay brings its store; the temporary one only keeps the analytics sink off the player's folder.
+  TemporaryFolder temporary;
+  temporary.path = CreateTemporaryDirectory();
+  if (temporary.path.empty()) {
+    err << "pedalwing-sim: no temporary folder for the store could be created\n";
+    return EXIT_BAD_CONTENT;
+  }
+  RunStore store(temporary.path);
+  const AttemptResult result = simulator.FlyReplay(replay);
+  if (!simulator.Error().empty()) {
+    err << "pedalwing-sim: " << simulator.Error() << "\n";
+    return EXIT_BAD_CONTENT;
+  }
+  out << FormatAttempt(result, options.json) << "\n" << std::flush;
+  if (FormatAttempt(result, true) != FormatAttempt(replay.result, true)) {
+    err << "pedalwing-sim: the replay flew otherwise than it was recorded (hash " << HashText(result.trajectoryHash)
+        << ", recorded " << HashText(replay.result.trajectoryHash) << ")\n";
+    return EXIT_REPLAY_DIFFERS;
+  }
   return 0;
 }
 

@@ -24,12 +24,16 @@ struct RunSummary {
   double GameSecondsPerWallSecond() const { return wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0; }
 };
 
-// The simulator's command: parses the arguments, loads the content, opens the store, flies the attempts and
-// prints them. Exit codes: 0 done, 1 content or scene missing (or the output closed), 2 bad arguments.
+struct SimulatorOptions;
+
+// The simulator's command: parses the arguments, loads the content, opens the store, flies the attempts (or a
+// replay) and prints them. Exit codes: 0 done, 1 content or scene missing, a replay unreadable or made on
+// other content (or the output closed), 2 bad arguments, 3 a replay that flew otherwise than recorded.
 class SimulatorApp {
  public:
   static constexpr int EXIT_BAD_CONTENT = 1;
   static constexpr int EXIT_BAD_ARGUMENTS = 2;
+  static constexpr int EXIT_REPLAY_DIFFERS = 3;
 
   static int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
@@ -37,6 +41,10 @@ class SimulatorApp {
   static std::string FormatAttempt(const AttemptResult& result, bool json);
   static std::string FormatSummary(const RunSummary& summary, bool json);
   static std::string HashText(uint64_t hash);
+
+ private:
+  static int RunReplay(FlightSimulator& simulator, const SimulatorOptions& options, const std::string& identity,
+                       std::ostream& out, std::ostream& err);
 };
 
 }  // namespace pedalwing

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <set>
 #include <vector>
 
 #include "apps/simulator/lib/FlightSimulator.h"
@@ -11,6 +12,7 @@ namespace pedalwing {
 struct SimulatorOptions {
   static constexpr int DEFAULT_ATTEMPTS = 10;
   static constexpr int32_t DEFAULT_SEED = 1;
+  static constexpr int MAX_JOBS = 256;
 
   bool showHelp = false;
   int attempts = DEFAULT_ATTEMPTS;
@@ -23,6 +25,9 @@ struct SimulatorOptions {
   bool json = false;
   std::string dataDirectory;     // empty: a fresh temporary folder, removed at the end
   std::string contentDirectory;  // empty: the default content folder
+  int jobs = 1;                  // worker processes; 1 flies in this process
+  std::string recordDirectory;   // set: every attempt's replay goes there
+  std::string replayFile;        // set: fly this replay instead of attempts
   std::string error;             // set when the arguments could not be understood
 
   static SimulatorOptions Parse(const std::vector<std::string>& arguments);

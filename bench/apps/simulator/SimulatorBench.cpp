@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "apps/simulator/lib/AttemptBatch.h"
 #include "apps/simulator/lib/FlightSimulator.h"
 #include "bench/support/ShippedContent.h"
 #include "engine/services/AnalyticsService.h"
@@ -83,6 +84,42 @@ void BM_SimulatorAttempts(benchmark::State& state) {
   state.counters["landed"] = landed;
 }
 BENCHMARK(BM_SimulatorAttempts)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The run over N worker processes (--jobs N): attempts and game seconds per wall second, for N = 1 and 8. The
+// machine's other load counts against it; compare the two on a quiet machine.
+void BM_SimulatorJobs(benchmark::State& state) {
+  const SimulatorContent& content = Content();
+  if (!content.error.empty()) {
+    state.SkipWithError(content.error.c_str());
+    return;
+  }
+  pedalwing::FlightSimulator simulator = content.Simulator(AttemptSeconds());
+  pedalwing::AttemptBatch::Plan plan;
+  plan.attempts = std::max(Attempts(), 2) * 4;
+  plan.jobs = static_cast<int>(state.range(0));
+  double gameSeconds = 0.0;
+  double wallSeconds = 0.0;
+  int flown = 0;
+  for (auto _ : state) {
+    const auto begin = Clock::now();
+    std::string error;
+    const bool done = pedalwing::AttemptBatch::Fly(simulator, plan,
+                                                   [&](const pedalwing::AttemptResult& result) {
+                                                     gameSeconds += result.gameSeconds;
+                                                     ++flown;
+                                                     return true;
+                                                   },
+                                                   error);
+    wallSeconds += std::chrono::duration<double>(Clock::now() - begin).count();
+    if (!done) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+  }
+  state.counters["attempts_per_wall_s"] = wallSeconds > 0.0 ? flown / wallSeconds : 0.0;
+  state.counters["game_s_per_wall_s"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
+}
+BENCHMARK(BM_SimulatorJobs)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One attempt's fixed cost: the fresh scene, its start, the fitted components, the benchmark and the reset,
 // with a single physics step of flight.

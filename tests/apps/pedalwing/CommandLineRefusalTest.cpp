@@ -51,6 +51,25 @@ TEST(CommandLineRefusalTest, AMissingContentFolderIsNamedFirstInEveryMode) {
   }
 }
 
+// A replay brings its own attempt, so nothing else may choose one; and a file that is not a whole replay is
+// named, with why, before the game starts flying anything.
+TEST(CommandLineRefusalTest, AReplayTakesNoOtherAttemptAndABrokenOneIsNamed) {
+  const GameRun mixed = RunWithoutDisplay("--replay some.replay --headless");
+  EXPECT_EQ(mixed.status, 2) << mixed.output;
+  EXPECT_NE(mixed.output.find("--replay plays the attempt the replay holds"), std::string::npos) << mixed.output;
+
+  const std::string broken = "/tmp/pedalwing-app-test-broken.replay";
+  FILE* file = std::fopen(broken.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs("pedalwing-replay 1\n{\"content\": \"cut here", file);
+  std::fclose(file);
+  const GameRun run = RunWithoutDisplay("--replay " + broken + " --screenshot /tmp/pedalwing-never-written.png");
+  std::remove(broken.c_str());
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("\"" + broken + "\" cannot be played: it is cut short"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("The frame loop starts"), std::string::npos) << run.output;
+}
+
 // A screenshot is written as PNG, so another extension is refused rather than filled with PNG data.
 TEST(CommandLineRefusalTest, AScreenshotFileThatIsNotPngIsRefused) {
   for (const char* file : {"x.jpg", "shot.jpeg", "shot", "shot.png.bmp"}) {

@@ -44,6 +44,13 @@ TEST(SimulatorArgumentsTest, BadArgumentsGiveOneLineAndExitCodeTwo) {
       {{"--pilot"}, "--pilot needs a value (see --help)"},
       {{"--propeller", "PropellerT9"},
        "unknown propeller \"PropellerT9\" (valid: PropellerT1, PropellerT2, PropellerT3, PropellerT4)"},
+      {{"--jobs", "0"}, "--jobs takes a whole number from 1 to 256, not \"0\" (see --help)"},
+      {{"--jobs", "257"}, "--jobs takes a whole number from 1 to 256, not \"257\" (see --help)"},
+      {{"--record"}, "--record needs a value (see --help)"},
+      {{"--replay", "a.replay", "--seed", "4"},
+       "--replay flies the attempt the replay holds; it takes no --seed (see --help)"},
+      {{"--jobs", "2", "--replay", "a.replay"},
+       "--replay flies the attempt the replay holds; it takes no --jobs (see --help)"},
   };
   engine::LogCapture log;
   for (const BadArguments& bad : cases) {
@@ -91,7 +98,8 @@ TEST(SimulatorArgumentsTest, HelpDocumentsEveryOption) {
   EXPECT_EQ(err.str(), "");
   for (const char* option : {"--attempts N", "--seed S", "--propeller ID", "--chain ID", "--wings ID", "--json",
                              "--pilot NAME", "hands-off", "--data-dir DIR", "--content DIR", "--help", "maxHeight",
-                             "trajectoryHash", "\"summary\": true"})
+                             "trajectoryHash", "\"summary\": true", "--jobs N", "--record DIR", "--replay FILE",
+                             "starts from the\nstore as it was when the run began"})
     EXPECT_NE(out.str().find(option), std::string::npos) << option;
 }
 

@@ -159,6 +159,31 @@ TEST_F(SimulatorDeterminismTest, TheHandsOffPilotTakesOffAsTheBenchmarkAndThenFl
   EXPECT_EQ(handsOff.FlyAttempt(1).trajectoryHash, left.trajectoryHash);
 }
 
+// The promise of --help: attempt k of a run flies as `--attempts 1 --seed S+k-1` does, also after earlier
+// attempts of the run set records (each attempt starts from the store as the run found it, which the run
+// leaves as it was).
+TEST_F(SimulatorDeterminismTest, ThirtyAttemptsOfARunFlyAsEachAloneOnItsSeed) {
+  constexpr int ATTEMPTS = 30;
+  FlightSimulator run = Simulator(SEED, FlightSimulator::DEFAULT_ATTEMPT_SECONDS);
+  int landed = 0;
+  for (int attempt = 1; attempt <= ATTEMPTS; ++attempt) {
+    SCOPED_TRACE(attempt);
+    const AttemptResult inRun = run.FlyAttempt(attempt);
+    ASSERT_EQ(run.Error(), "");
+    landed += inRun.outcome == pedalwing::AttemptOutcome::Landed;
+    FlightSimulator alone =
+        Simulator(FlightSimulator::AttemptSeed(SEED, attempt), FlightSimulator::DEFAULT_ATTEMPT_SECONDS);
+    const AttemptResult single = alone.FlyAttempt(1);
+    EXPECT_EQ(single.trajectoryHash, inRun.trajectoryHash);
+    EXPECT_EQ(single.outcome, inRun.outcome);
+    EXPECT_EQ(single.distance, inRun.distance);
+  }
+  // Landings set records, so later attempts of the run flew after records.
+  EXPECT_GT(landed, 1);
+  const engine::KeyValueStore records(store.Path() / engine::KeyValueStore::DEFAULT_FILE_NAME);
+  EXPECT_FALSE(records.HasKey(game::Constants::KEY_BEST_DISTANCE)) << "the run's store is left as it was";
+}
+
 // Processes of their own: nothing of this one's content or store is needed.
 TEST(SimulatorProcessTest, AttemptsInOneProcessMatchOneProcessPerAttempt) {
   constexpr int32_t SEED = 3;
@@ -169,26 +194,58 @@ TEST(SimulatorProcessTest, AttemptsInOneProcessMatchOneProcessPerAttempt) {
   ASSERT_EQ(code, 0) << other;
   ASSERT_EQ(together.size(), 3u) << other;
   EXPECT_TRUE(together[2].value("summary", false));
-  // The second attempt, which ran after another in the first process, alone in a process of its own, keeping
-  // its records in a store of ours.
-  testing_support::TempDirectory data;
-  const std::vector<nlohmann::json> alone = RunExecutable(
-      fmt::format("--attempts 1 --seed {} --data-dir {}", FlightSimulator::AttemptSeed(SEED, 2), data.Path().string()),
-      code, other);
+  const std::vector<nlohmann::json> alone =
+      RunExecutable(fmt::format("--attempts 1 --seed {}", FlightSimulator::AttemptSeed(SEED, 2)), code, other);
   ASSERT_EQ(code, 0) << other;
   ASSERT_EQ(alone.size(), 2u) << other;
-  // A landing is the store's best distance; a crash records nothing.
-  const engine::KeyValueStore records(data.Path() / engine::KeyValueStore::DEFAULT_FILE_NAME);
-  if (alone[0]["outcome"] == "landed") {
-    EXPECT_EQ(records.GetFloat(game::Constants::KEY_BEST_DISTANCE), alone[0]["distance"].get<float>());
-  } else {
-    EXPECT_FALSE(records.HasKey(game::Constants::KEY_BEST_DISTANCE));
-  }
   EXPECT_EQ(alone[0]["attempt"], 1);
   for (const char* key :
        {"trajectoryHash", "outcome", "distance", "flightTime", "maxHeight", "painIndex", "gameSeconds"})
     EXPECT_EQ(alone[0][key], together[1][key]) << key;
   EXPECT_NE(together[0]["trajectoryHash"], together[1]["trajectoryHash"]);
+}
+
+// --data-dir names the store the attempts start from: they fly with its stored components, and it is read
+// only.
+TEST(SimulatorProcessTest, AttemptsFlyAgainstTheStoreInTheDataFolderAndLeaveItAsItWas) {
+  testing_support::TempDirectory data;
+  {
+    engine::KeyValueStore seeded(data.Path() / engine::KeyValueStore::DEFAULT_FILE_NAME);
+    seeded.SetString(game::Constants::KEY_WINGS, "WingsT4");
+    // Fitted only once unlocked.
+    seeded.SetInt(game::Constants::KEY_UNLOCKED_WINGS_INDEX, 3);
+    seeded.SetFloat(game::Constants::KEY_BEST_DISTANCE, 1000.0f);
+    ASSERT_TRUE(seeded.Flush());
+  }
+  int code = 0;
+  std::string other;
+  const std::vector<nlohmann::json> stored =
+      RunExecutable("--attempts 1 --seed 5 --data-dir " + data.Path().string(), code, other);
+  ASSERT_EQ(code, 0) << other;
+  const std::vector<nlohmann::json> fresh = RunExecutable("--attempts 1 --seed 5", code, other);
+  ASSERT_EQ(code, 0) << other;
+  ASSERT_FALSE(stored.empty());
+  ASSERT_FALSE(fresh.empty());
+  EXPECT_NE(stored[0]["trajectoryHash"], fresh[0]["trajectoryHash"]) << "the stored wings were fitted";
+  const engine::KeyValueStore after(data.Path() / engine::KeyValueStore::DEFAULT_FILE_NAME);
+  EXPECT_EQ(after.Keys(), (std::vector<std::string>{game::Constants::KEY_BEST_DISTANCE, game::Constants::KEY_WINGS,
+                                                    game::Constants::KEY_UNLOCKED_WINGS_INDEX}));
+  EXPECT_EQ(after.GetFloat(game::Constants::KEY_BEST_DISTANCE), 1000.0f);
+}
+
+// Worker processes give the very lines one process gives, in attempt order.
+TEST(SimulatorProcessTest, FourJobsPrintTheLinesOfOneJobLineForLine) {
+  int code = 0;
+  std::string other;
+  const std::vector<nlohmann::json> one = RunExecutable("--attempts 9 --seed 11", code, other);
+  ASSERT_EQ(code, 0) << other;
+  const std::vector<nlohmann::json> four = RunExecutable("--attempts 9 --seed 11 --jobs 4", code, other);
+  ASSERT_EQ(code, 0) << other;
+  ASSERT_EQ(one.size(), 10u);
+  ASSERT_EQ(four.size(), 10u);
+  for (size_t line = 0; line < 9; ++line) EXPECT_EQ(four[line].dump(), one[line].dump()) << "line " << line + 1;
+  for (const char* key : {"attempts", "landed", "crashed", "meanDistance", "bestDistance", "gameSeconds"})
+    EXPECT_EQ(four[9][key], one[9][key]) << key;
 }
 
 }  // namespace

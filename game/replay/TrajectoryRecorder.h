@@ -6,10 +6,8 @@
 #include "engine/core/Routine.h"
 
 namespace game {
-class Bicycle;
-}
 
-namespace pedalwing {
+class Bicycle;
 
 // Folds the bicycle's pose after every physics step into a 64-bit hash (FNV-1a over the bits of its position
 // and rotation), so two runs can be compared step for step by one number, and keeps the greatest height above
@@ -19,7 +17,7 @@ class TrajectoryRecorder : public engine::Behaviour {
   static constexpr uint64_t HASH_BASIS = 14695981039346656037ull;
   static constexpr uint64_t HASH_PRIME = 1099511628211ull;
 
-  engine::Ref<game::Bicycle> bike;
+  engine::Ref<Bicycle> bike;
 
   std::string TypeName() const override { return "TrajectoryRecorder"; }
   void Start() override;
@@ -41,4 +39,4 @@ class TrajectoryRecorder : public engine::Behaviour {
   float maxHeight = 0.0f;
 };
 
-}  // namespace pedalwing
+}  // namespace game

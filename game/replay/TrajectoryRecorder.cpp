@@ -1,4 +1,4 @@
-#include "apps/simulator/lib/TrajectoryRecorder.h"
+#include "game/replay/TrajectoryRecorder.h"
 
 #include <cstring>
 
@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 #include "game/bicycle/Bicycle.h"
 
-namespace pedalwing {
+namespace game {
 
 void TrajectoryRecorder::Start() { StartRoutine(RecordSteps()); }
 
@@ -30,7 +30,7 @@ engine::Routine TrajectoryRecorder::RecordSteps() {
   for (;;) {
     // After the step, once its contacts were delivered: the pose the step produced.
     co_await engine::NextPhysicsStep{};
-    const game::Bicycle* own = bike.Get();
+    const Bicycle* own = bike.Get();
     if (!own) continue;
     const engine::Transform& transform = own->GetTransform();
     const engine::Vector3 position = transform.Position();
@@ -42,4 +42,4 @@ engine::Routine TrajectoryRecorder::RecordSteps() {
   }
 }
 
-}  // namespace pedalwing
+}  // namespace game
