@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/HeapPolicy.h"
 #include "engine/platform/PlatformTypes.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/reflect/AssetRegistry.h"
@@ -108,6 +109,7 @@ int RunHeadless(engine::Engine& engine, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::HeapPolicy::Install();
   engine::QuitSignals::Install();
   const pedalwing::CommandLine options = pedalwing::CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
   if (!options.error.empty()) {

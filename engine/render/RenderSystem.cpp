@@ -123,6 +123,8 @@ void RenderSystem::RemovePass(const RenderPass& pass) {
 
 void RenderSystem::EnsureFrameTarget() {
   if (frameTarget && frameTarget->Width() == screenWidth && frameTarget->Height() == screenHeight) return;
+  // The old storage goes first, so the new one can take its place instead of piling up beside it.
+  frameTarget.reset();
   frameTarget = std::make_unique<RenderTarget>(screenWidth, screenHeight, RenderTargetKind::ColorAndDepth);
   if (!frameTarget->IsComplete()) Log::Error("The frame target could not be made; nothing will be drawn");
 }
@@ -165,6 +167,7 @@ void RenderSystem::Render() {
   if (quality.samples > 1 && !perCameraPasses) {
     if (!multisampleTarget || multisampleTarget->Width() != screenWidth || multisampleTarget->Height() != screenHeight ||
         multisampleRequested != quality.samples) {
+      multisampleTarget.reset();
       multisampleTarget = std::make_unique<RenderTarget>(screenWidth, screenHeight, RenderTargetKind::Multisample,
                                                          quality.samples);
       multisampleRequested = quality.samples;
@@ -775,6 +778,7 @@ void RenderSystem::ApplyFxaa(RenderTarget& target) {
   if (!shader) return;
   const int width = target.Width(), height = target.Height();
   if (!postTarget || postTarget->Width() != width || postTarget->Height() != height) {
+    postTarget.reset();
     postTarget = std::make_unique<RenderTarget>(width, height, RenderTargetKind::ColorAndDepth);
     if (!postTarget->IsComplete()) Log::Error("The post-processing target could not be made; FXAA is off");
   }

@@ -8,9 +8,24 @@
 #include "engine/render/GlApi.h"
 
 namespace engine {
+namespace {
+
+// Render targets are made and destroyed on the GL's thread only.
+int liveCount = 0;
+size_t liveBytes = 0;
+
+// Bytes a pixel of each attachment takes: RGBA8 colour, 24-bit depth (stored in four bytes).
+constexpr size_t COLOR_BYTES = 4;
+constexpr size_t DEPTH_BYTES = 4;
+
+}  // namespace
+
+int RenderTarget::LiveCount() { return liveCount; }
+size_t RenderTarget::LiveBytes() { return liveBytes; }
 
 RenderTarget::RenderTarget(int width, int height, RenderTargetKind kind, int requestedSamples)
     : width(std::max(1, width)), height(std::max(1, height)), kind(kind) {
+  ++liveCount;
   glGenFramebuffers(1, &framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   if (kind == RenderTargetKind::Multisample) {
@@ -30,6 +45,7 @@ RenderTarget::RenderTarget(int width, int height, RenderTargetKind kind, int req
     glDrawBuffers(1, buffers);
     complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    CountStorage(COLOR_BYTES + DEPTH_BYTES);
     return;
   }
 
@@ -73,9 +89,17 @@ RenderTarget::RenderTarget(int width, int height, RenderTargetKind kind, int req
   complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindTexture(GL_TEXTURE_2D, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  CountStorage(kind == RenderTargetKind::ColorAndDepth ? COLOR_BYTES + DEPTH_BYTES : DEPTH_BYTES);
+}
+
+void RenderTarget::CountStorage(size_t bytesPerSample) {
+  storageBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(samples) * bytesPerSample;
+  liveBytes += storageBytes;
 }
 
 RenderTarget::~RenderTarget() {
+  --liveCount;
+  liveBytes -= storageBytes;
   glDeleteFramebuffers(1, &framebuffer);
   if (colorTexture) glDeleteTextures(1, &colorTexture);
   if (depthTexture) glDeleteTextures(1, &depthTexture);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -53,7 +54,14 @@ class RenderTarget {
   // One pixel, x from the left and y from the bottom, as GL counts.
   void ReadPixel(int x, int y, uint8_t rgba[4]) const;
 
+  // The render targets alive now and the bytes of GL storage they asked for (colour and depth, every
+  // sample), for memory checks: what resizes leave behind.
+  static int LiveCount();
+  static size_t LiveBytes();
+
  private:
+  void CountStorage(size_t bytesPerSample);
+
   int width;
   int height;
   RenderTargetKind kind;
@@ -64,6 +72,7 @@ class RenderTarget {
   unsigned depthBuffer = 0;
   int samples = 1;
   bool complete = false;
+  size_t storageBytes = 0;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Material.h"
@@ -26,7 +27,9 @@ float BicycleShadow::Alpha() const { return shadowMat ? shadowMat->GetFloat(ALPH
 
 void BicycleShadow::Start() {
   if (!Bicycle::Instance()) engine::Log::Error("Bicycle not found! Bicycle shadow won't work properly.");
-  if (!TerrainManager::Instance()) engine::Log::Error("Terrain not found! Bicycle shadow won't work properly.");
+  // A world that wakes after the flight (the simulator's) is found once it does, each frame.
+  if (!TerrainManager::Instance() && !GetSceneObject().GetScene().FindObjectOfType<TerrainManager>(true))
+    engine::Log::Error("Terrain not found! Bicycle shadow won't work properly.");
   engine::MeshRenderer* renderer = shadowRenderer.Get();
   if (!renderer) {
     engine::Log::Error("BicycleShadow on '" + GetSceneObject().Name() + "' has no shadow renderer");

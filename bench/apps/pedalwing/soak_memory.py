@@ -13,7 +13,7 @@ frame loop.
 and runs far faster than llvmpipe. Mesa 22's no-op driver never frees a vertex buffer's storage once it was
 drawn from and then replaced or deleted (a 40-line GL program shows it; llvmpipe frees it), so under --noop the
 game's resident memory grows with every new terrain mesh whatever the game does: judge growth with drawing.
---window runs the real window instead, on an Xvfb display of its own, paced at 30 frames a second (so 30 game
+--window runs the real window instead, on an Xvfb display of its own (--display :N picks its number), paced at 30 frames a second (so 30 game
 minutes take 30 minutes), through GLX and buffer swaps as a player's game does. Prints one line per sampled game minute and a verdict: the growth from the
 end of the first game minute to the end of the run, which is to stay within 5 %.
 """
@@ -52,6 +52,7 @@ def main():
     parser.add_argument("--noop", action="store_true", help="GALLIUM_NOOP=1: no drawing")
     parser.add_argument("--seed", type=int, default=4)
     parser.add_argument("--window", action="store_true", help="a real window on an Xvfb display of its own")
+    parser.add_argument("--display", help="with --window: the Xvfb display number to start (default :90 + pid %% 100)")
     parser.add_argument("extra", nargs="*", help="more game options")
     options = parser.parse_args()
 
@@ -65,7 +66,9 @@ def main():
         command = [options.game, "--screenshot", shot, "--autopilot", "--frames", str(frames),
                    "--seed", str(options.seed)] + options.extra
         if options.window:
-            display = f":{90 + os.getpid() % 100}"
+            display = options.display or f":{90 + os.getpid() % 100}"
+            if not display.startswith(":"):
+                display = ":" + display
             xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             time.sleep(1.0)

@@ -5,6 +5,9 @@
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/Prefab.h"
 #include "engine/render/Camera.h"
+#include "engine/text/Localization.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/bicycle/AI_AttemptLanded.h"
 #include "game/camera/CameraDriver.h"
@@ -216,6 +219,39 @@ TEST_F(EndingCutsceneTest, TheSecondCaptionFadesInEasedOverOneSecondOfPhysicsSte
   EXPECT_NEAR(text.GetColor().a, 1.0f, 1e-4f);
   Steps(10);
   EXPECT_EQ(text.GetColor(), engine::Color(1.0f, 1.0f, 1.0f, 1.0f)) << "white, and opaque for good";
+}
+
+// From 4:3 to 21:9 and in portrait, in every language: the panels on the screen and each caption inside its
+// panel (the story's line on one line, the thank-you on at most two).
+TEST_F(EndingCutsceneTest, TheCaptionsFitEveryAspectInEveryLanguage) {
+  engine::Localization localization;
+  ASSERT_TRUE(localization.LoadDirectory(bicycle_test::ContentDirectory() / "text").ok);
+  ending->labelA->SetActive(true);
+  ending->labelB->SetActive(true);
+  engine::Canvas* captions = ending->labelA->GetTransform().Parent()->GetSceneObject().GetComponent<engine::Canvas>();
+  ASSERT_NE(captions, nullptr);
+  for (const engine::Vector2& size : {engine::Vector2(1280, 720), engine::Vector2(1024, 768), engine::Vector2(2560, 1080),
+                                      engine::Vector2(1080, 1920), engine::Vector2(1170, 2532)}) {
+    for (const char* locale : {"en", "cs", "de", "es", "fr"}) {
+      SCOPED_TRACE(testing::Message() << locale << " " << size.x << " x " << size.y);
+      ASSERT_TRUE(localization.SetSelectedLocale(locale));
+      captions->UpdateLayout(size);
+      for (const auto& [label, lines] : {std::pair{ending->labelA.Get(), 1}, std::pair{ending->labelB.Get(), 2}}) {
+        const engine::UiRect panel = label->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_TRUE(panel.x >= 0.0f && panel.y >= 0.0f && panel.XMax() <= size.x && panel.YMax() <= size.y)
+            << label->Name();
+        engine::Text& text = *label->GetComponentInChildren<engine::Text>(true);
+        ASSERT_FALSE(text.GetText().empty()) << label->Name();
+        const engine::TextLayout& laidOut = text.Layout();
+        EXPECT_FALSE(laidOut.overflows) << text.GetText();
+        EXPECT_LE(laidOut.lineCount, lines) << text.GetText();
+        // The ink may reach into the panel's margin by a letter's overhang, no further.
+        const engine::Vector2 room = label->GetComponent<engine::RectTransform>()->Size();
+        EXPECT_LE(laidOut.bounds.width, room.x) << text.GetText();
+        EXPECT_LE(laidOut.bounds.height, room.y) << text.GetText();
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/bicycle/SO_BicycleComponent.h"
 #include "game/shed/BuildCanvas.h"
 #include "game/shed/Interactable.h"
@@ -284,6 +285,36 @@ TEST(BuildCanvasSteps, IndexesStopAtTheEndsOfTheirList) {
     const float pitch = BuildCanvas::PencilPitch();
     EXPECT_GE(pitch, 1.0f);
     EXPECT_LE(pitch, 1.2f);
+  }
+}
+
+// From 4:3 to 21:9 and in portrait the whole sheet is on the screen, and its arrows, picture, bars and button
+// apart.
+TEST_F(BuildCanvasTest, TheSheetFitsEveryAspectFromPortraitToUltraWide) {
+  OpenBench();
+  engine::Canvas* canvas = screen->GetComponent<engine::Canvas>();
+  const auto rect = [this](const std::string& path) {
+    const engine::Transform* found = screen->GetTransform().Find(path);
+    EXPECT_NE(found, nullptr) << path;
+    return found ? found->GetSceneObject().GetComponent<engine::RectTransform>()->ScreenRect() : engine::UiRect{};
+  };
+  const auto overlap = [](const engine::UiRect& a, const engine::UiRect& b) {
+    return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
+  };
+  const std::vector<std::string> apart = {"Sheet/Parts/Propeller/Left", "Sheet/Parts/Propeller/Right",
+                                          "Sheet/Parts/Wings/Left",     "Sheet/Parts/ChainWheel/Right",
+                                          "Sheet/Picture",              "Sheet/Bars",
+                                          "Sheet/Done"};
+  for (const engine::Vector2& size : {engine::Vector2(1280, 720), engine::Vector2(1024, 768), engine::Vector2(2560, 1080),
+                                      engine::Vector2(1080, 1920), engine::Vector2(1170, 2532)}) {
+    SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+    canvas->UpdateLayout(size);
+    const engine::UiRect sheet = rect("Sheet");
+    EXPECT_TRUE(sheet.x >= 0.0f && sheet.y >= 0.0f && sheet.XMax() <= size.x && sheet.YMax() <= size.y)
+        << sheet.x << ", " << sheet.y << " to " << sheet.XMax() << ", " << sheet.YMax();
+    for (size_t i = 0; i < apart.size(); ++i)
+      for (size_t j = i + 1; j < apart.size(); ++j)
+        EXPECT_FALSE(overlap(rect(apart[i]), rect(apart[j]))) << apart[i] << " and " << apart[j];
   }
 }
 

@@ -16,6 +16,8 @@
 #include "engine/store/PlayerStore.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/ContentTypes.h"
 #include "game/services/GameServiceIds.h"
@@ -128,6 +130,25 @@ TEST_F(GameplayServicesScreenTest, TheLeaderboardsScreenShowsEachBestScoreOrOneB
   engine::Destroy(screen->GetSceneObject());
   StepFrames(1);
   EXPECT_FALSE(platform->ShowLeaderboardsScreen());
+}
+
+// From 4:3 to 21:9 and in portrait the whole window, its list and its close button are on the screen.
+TEST_F(GameplayServicesScreenTest, TheWindowFitsEveryAspectFromPortraitToUltraWide) {
+  ASSERT_TRUE(platform->ShowAchievementsScreen());
+  ASSERT_TRUE(screen->IsShown());
+  engine::Canvas* canvas = screen->GetComponent<engine::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  for (const engine::Vector2& size : {engine::Vector2(1280, 720), engine::Vector2(1024, 768), engine::Vector2(2560, 1080),
+                                      engine::Vector2(1080, 1920), engine::Vector2(1170, 2532)}) {
+    SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+    canvas->UpdateLayout(size);
+    for (const char* path : {"Panel/Window", "Panel/Window/List", "Panel/Window/Close"}) {
+      const engine::Transform* found = screen->GetTransform().Find(path);
+      ASSERT_NE(found, nullptr) << path;
+      const engine::UiRect rect = found->GetSceneObject().GetComponent<engine::RectTransform>()->ScreenRect();
+      EXPECT_TRUE(rect.x >= 0.0f && rect.y >= 0.0f && rect.XMax() <= size.x && rect.YMax() <= size.y) << path;
+    }
+  }
 }
 
 }  // namespace
