@@ -17,9 +17,10 @@ fi
 entries() { sed -e 's/#.*//' -e 's/[[:space:]]*$//' -e 's/^[[:space:]]*//' -e '/^$/d' "$1"; }
 
 # The fixed names are taken out of each line before it is checked: whole names only, so the same typo
-# elsewhere is still found. Hex colours ("#ede6d6") are no words either.
+# elsewhere is still found. Hex colours ("#ede6d6"), hex literals and hashes ("4f953b9c395c8106") are no
+# words either.
 names=$(entries scripts/spelling/fixed-names.txt | sed 's/[][\.*^$(){}+?|/]/\\&/g' | paste -sd '|' -)
-ignore="#[0-9A-Fa-f]{3,8}\\b"
+ignore="#[0-9A-Fa-f]{3,8}\\b|\\b0x[0-9A-Fa-f]+|\\b[0-9a-f]{12,}\\b"
 [[ -n $names ]] && ignore="(?<![A-Za-z0-9_])(?:$names)(?![A-Za-z0-9_])|$ignore"
 words=$(entries scripts/spelling/words.txt | paste -sd ',' -)
 
