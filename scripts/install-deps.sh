@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages named in deps/debian-packages.txt that are not installed yet.
-# A second run finds nothing missing and costs a second or two.
+# Installs the Debian packages named in deps/debian-packages.txt (or in the list given) that are not installed
+# yet. A second run finds nothing missing and costs a second or two.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-list="$here/deps/debian-packages.txt"
+list="${1:-$here/deps/debian-packages.txt}"
 
 missing=()
 while read -r pkg; do

@@ -13,9 +13,10 @@ class GameplayCanvas;
 
 namespace pedalwing {
 
-// Brings a screenshot run to one of the flight screen's states by playing the attempt the way a player
-// would: the flight benchmark rides and flies, and the stage takes the controls or presses a button only
-// where the state asks for it. Nothing restarts, so the end screen stays until the screenshot is taken.
+// Brings a run (a screenshot, or a window or browser page stepped at the same fixed step) to one of the flight
+// screen's states by playing the attempt the way a player would: the flight benchmark rides and flies, and the
+// stage takes the controls or presses a button only where the state asks for it. Nothing restarts, so the end
+// screen stays until the screenshot is taken.
 //   flight:  the benchmark flies;
 //   reward:  it flies to its landing, whose unlock (a fresh store's first long flight) brings the reward screen;
 //   landed:  as reward, and the reward is claimed a second after it appears, leading to the landed screen;

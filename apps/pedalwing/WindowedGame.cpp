@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <thread>
 #include <tuple>
 
 #include "apps/pedalwing/GameAudio.h"
@@ -18,6 +17,8 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/MainLoop.h"
+#include "engine/platform/PersistentFiles.h"
 #include "engine/platform/PlatformSystem.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/reflect/AssetRegistry.h"
@@ -25,6 +26,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/store/PlayerStore.h"
 #include "engine/text/Localization.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiSystem.h"
 #include "game/progress/PrefsManager.h"
 
@@ -50,18 +52,18 @@ double Now() {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// One run of the game in a window (or hidden, for a screenshot).
+// One run of the game in a window (or hidden, for a screenshot), owning its engine and content.
 class Session {
  public:
-  Session(engine::Engine& engine, const WindowedGameOptions& options)
-      : gameEngine(&engine), options(options), pacer(WindowedGame::TARGET_FRAME_RATE) {}
+  explicit Session(const WindowedGameOptions& options)
+      : gameEngine(ownedEngine.get()), options(options), pacer(WindowedGame::TARGET_FRAME_RATE) {}
 
   // A normal quit saves what the game stored (the window and the GL context go later, with the engine).
   ~Session() {
     PlayerData::Close();
   }
 
-  bool Start(const std::function<const engine::AssetRegistry*()>& loadContent) {
+  bool Start(const std::function<bool(engine::AssetRegistry&)>& loadContent) {
     engine::Time::SetTargetFrameRate(WindowedGame::TARGET_FRAME_RATE);
     if (options.seed) engine::Random::InitState(*options.seed);
 
@@ -87,7 +89,11 @@ class Session {
     gameEngine->AddSystem<engine::UiSystem>(renderer);
     const engine::PixelSize drawable = platform->GetWindow().DrawableSize();
     renderer->SetScreenSize(drawable.width, drawable.height);
-    platform->onResized.Subscribe([this](engine::PixelSize size) { renderer->SetScreenSize(size.width, size.height); });
+    ApplySafeArea();
+    platform->onResized.Subscribe([this](engine::PixelSize size) {
+      renderer->SetScreenSize(size.width, size.height);
+      ApplySafeArea();
+    });
 
     audio = std::make_unique<GameAudio>(*gameEngine, !Offscreen(), options.recordAudio);
     std::string audioError;
@@ -101,24 +107,25 @@ class Session {
       return false;
     }
     ShowLoading(0.1f);
-    const engine::AssetRegistry* content = loadContent ? loadContent() : nullptr;
-    if (!content) return false;
+    if (!loadContent || !loadContent(assets)) return false;
     ShowLoading(0.4f);
-    audio->Synthesise(*content, [this](float progress) { ShowLoading(0.4f + 0.4f * progress); });
+    audio->Synthesise(assets, [this](float progress) { ShowLoading(0.4f + 0.4f * progress); });
     // A screenshot leaves the player's records alone unless it is given a store.
     PlayerData::Open(options.dataDirectory, Offscreen());
+    // Each flush reaches the platform's persistent files at once (in the browser, IndexedDB).
+    engine::PlayerStore::Current().onFlushed.Subscribe([] { engine::PersistentFiles::Persist(); });
     if (!LoadTexts()) return false;
     engine::UiSystem::PrepareFont();
     std::optional<ScreenshotStage::Stage> stage;
     if (!options.stage.empty()) {
       stage = ScreenshotStage::Parse(options.stage);
-      if (!stage || !Offscreen()) {
-        std::fprintf(stderr, "pedalwing: --stage takes flight, reward, landed, crashed, ending, shed, bench or door, with --screenshot\n");
+      if (!stage) {
+        std::fprintf(stderr, "pedalwing: --stage takes flight, reward, landed, crashed, ending, shed, bench or door\n");
         return false;
       }
       ScreenshotStage::AddWhenSceneLoads(*gameEngine, *stage);
     }
-    if (!GameFlow::Start(*gameEngine, *content, FlowOptions(options, stage))) {
+    if (!GameFlow::Start(*gameEngine, assets, FlowOptions(options, stage))) {
       std::fprintf(stderr, "pedalwing: the game's scenes could not be started (see the log above)\n");
       return false;
     }
@@ -134,14 +141,20 @@ class Session {
     double delta = 1.0 / WindowedGame::TARGET_FRAME_RATE;
     if (!Offscreen()) {
       pacer.SetTargetFrameRate(engine::Time::TargetFrameRate());
-      const double wait = pacer.WaitBeforeFrame(Now());
-      if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+      // The browser calls at its display's rate: a frame not yet due waits for a later call.
+      if (!engine::MainLoop::WaitUntilDue(pacer.WaitBeforeFrame(Now()))) return true;
       const double now = Now();
       pacer.FrameStarted(now);
       delta = std::clamp(now - lastFrameTime, 0.0, LONGEST_FRAME);
       lastFrameTime = now;
-      // In the background the world holds still; the window still redraws.
-      if (platform->IsPaused()) delta = 0.0;
+      // In the background the world holds still; the window still redraws. A browser does not even animate a
+      // hidden page: the first frame back is not game time either.
+      if (platform->TakeFramesSuspended() || platform->IsPaused()) {
+        delta = 0.0;
+      } else if (!options.stage.empty()) {
+        // A stage run repeats exactly, on any machine, as a screenshot run does.
+        delta = 1.0 / WindowedGame::TARGET_FRAME_RATE;
+      }
       audio->SetPaused(platform->IsPaused());
     }
     // Offscreen, each frame waits for the terrain the workers are making, so a seeded shot repeats exactly.
@@ -149,7 +162,8 @@ class Session {
     gameEngine->RunFrame(static_cast<float>(delta));
     ++framesRun;
     if (engine::Input::GetKeyDown(engine::Key::F3)) renderer->SetDebugViewEnabled(!renderer->DebugViewEnabled());
-    if (engine::Input::GetKeyDown(engine::Key::Escape) || engine::QuitSignals::Received()) gameEngine->RequestQuit();
+    if ((engine::MainLoop::CanQuit() && engine::Input::GetKeyDown(engine::Key::Escape)) || engine::QuitSignals::Received())
+      gameEngine->RequestQuit();
     if (!Offscreen()) platform->GetWindow().SwapBuffers();
     const int limit = Offscreen() && options.frames <= 0 ? WindowedGame::DEFAULT_SCREENSHOT_FRAMES : options.frames;
     if (limit > 0 && framesRun >= limit) return false;
@@ -195,13 +209,22 @@ class Session {
     return true;
   }
 
+  // The display's notch and corners, where the interface's SafeArea panels keep their controls clear of.
+  void ApplySafeArea() {
+    const engine::ScreenInsets insets = platform->GetWindow().SafeAreaInsets();
+    engine::CanvasScaler::SetSafeAreaInsets({insets.left, insets.right, insets.top, insets.bottom});
+  }
+
   void ShowLoading(float progress) {
     renderer->DrawLoadingScreen(progress);
     if (!Offscreen()) platform->GetWindow().SwapBuffers();
   }
 
+  // The engine first: it goes last, after everything that lives in it.
+  std::unique_ptr<engine::Engine> ownedEngine = std::make_unique<engine::Engine>();
+  engine::AssetRegistry assets;
   engine::Engine* gameEngine;
-  const WindowedGameOptions& options;
+  const WindowedGameOptions options;
   engine::PlatformSystem* platform = nullptr;
   engine::RenderSystem* renderer = nullptr;
   engine::FramePacer pacer;
@@ -213,15 +236,12 @@ class Session {
 
 }  // namespace
 
-int WindowedGame::Run(engine::Engine& engine, const WindowedGameOptions& options,
-                      const std::function<const engine::AssetRegistry*()>& loadContent) {
-  Session session(engine, options);
-  if (!session.Start(loadContent)) return 1;
+int WindowedGame::Run(const WindowedGameOptions& options, const std::function<bool(engine::AssetRegistry&)>& loadContent) {
+  auto session = std::make_shared<Session>(options);
+  if (!session->Start(loadContent)) return 1;
   // Tools that watch a run (the memory soak) tell the loading from the playing by this line.
   engine::Log::Message("The frame loop starts");
-  while (session.Frame()) {
-  }
-  return session.Finish();
+  return engine::MainLoop::Run([session] { return session->Frame(); }, [session] { return session->Finish(); });
 }
 
 }  // namespace pedalwing

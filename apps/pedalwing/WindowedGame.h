@@ -25,7 +25,8 @@ struct WindowedGameOptions {
   bool autopilot = false;
   // Set: the interface's language for this run (a locale code); otherwise the player's stored choice.
   std::string locale;
-  // Set (with a screenshot): the state of the flight screen or the shed the run plays to; see ScreenshotStage.
+  // Set: the state of the flight screen or the shed the run plays to (see ScreenshotStage), one fixed step of game
+  // time a frame.
   std::string stage;
   // Set: the scene the start-up scene goes on to ("MainMenu" or "Gameplay"); see GameFlowOptions.
   std::string scene;
@@ -35,20 +36,20 @@ struct WindowedGameOptions {
   std::optional<std::filesystem::path> recordAudio;
 };
 
-// The game in a window: the platform and the renderer plugged into the engine, a loading bar while content
-// loads, then the frame loop (paced to the target frame rate, paused while the window is in the background)
-// until the window closes. With a screenshot file it runs hidden, with no display server needed, instead.
-// The loop body is one call per frame, so a browser build can drive it from its own animation callback.
+// The game in a window: the platform and the renderer plugged into an engine of its own, a loading bar while
+// content loads, then the frame loop (paced to the target frame rate, paused while the window is in the
+// background) until the window closes. With a screenshot file it runs hidden, with no display server needed,
+// instead. In the browser the page drives the loop from its animation frames (engine::MainLoop) after Run has
+// returned, so the run owns everything it uses.
 class WindowedGame {
  public:
   static constexpr int TARGET_FRAME_RATE = 30;
   static constexpr int DEFAULT_SCREENSHOT_FRAMES = 60;
 
-  // Runs to the end on the engine given; loadContent loads the game's content (behind the loading bar) and
-  // returns it, or null when it did not all load. Returns the process exit code (0 fine, 1 could not start or
-  // save).
-  static int Run(engine::Engine& engine, const WindowedGameOptions& options,
-                 const std::function<const engine::AssetRegistry*()>& loadContent);
+  // loadContent fills the registry with the game's content (behind the loading bar): false when it did not all
+  // load. Returns the process exit code (0 fine, 1 could not start or save); in the browser, 0 once the frame
+  // loop is handed to the page.
+  static int Run(const WindowedGameOptions& options, const std::function<bool(engine::AssetRegistry&)>& loadContent);
 };
 
 }  // namespace pedalwing

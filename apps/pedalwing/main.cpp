@@ -48,6 +48,15 @@ void PrintErrors(const engine::LoadResult& result) {
   for (const std::string& message : result.errors) std::fprintf(stderr, "%s\n", message.c_str());
 }
 
+// The game never runs on half its content: a bad file stops it here, saying why.
+bool LoadContent(engine::AssetRegistry& assets, const std::filesystem::path& content) {
+  const engine::LoadResult loaded = assets.LoadDirectory(content);
+  if (loaded.ok) return true;
+  PrintErrors(loaded);
+  std::fprintf(stderr, "pedalwing: the content in %s has errors; not starting\n", content.string().c_str());
+  return false;
+}
+
 // Every file the game would load: the assets, and the string tables beside them (the game refuses both the
 // same way, so the check must not call a folder valid that the game would not start on).
 int CheckContent(const std::filesystem::path& directory) {
@@ -118,16 +127,6 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  engine::Engine engine;
-  engine::AssetRegistry assets;
-  // The game never runs on half its content: a bad file stops it here, saying why.
-  const auto loadContent = [&]() -> const engine::AssetRegistry* {
-    const engine::LoadResult loaded = assets.LoadDirectory(content);
-    if (loaded.ok) return &assets;
-    PrintErrors(loaded);
-    std::fprintf(stderr, "pedalwing: the content in %s has errors; not starting\n", content.string().c_str());
-    return nullptr;
-  };
   if (!options.headless) {
     pedalwing::WindowedGameOptions windowed;
     windowed.contentDirectory = content;
@@ -141,9 +140,12 @@ int main(int argc, char** argv) {
     windowed.scene = options.scene;
     windowed.dataDirectory = options.dataDirectory;
     if (!options.recordAudio.empty()) windowed.recordAudio = options.recordAudio;
-    return pedalwing::WindowedGame::Run(engine, windowed, loadContent);
+    return pedalwing::WindowedGame::Run(windowed,
+                                        [&content](engine::AssetRegistry& assets) { return LoadContent(assets, content); });
   }
-  if (!loadContent()) return 1;
+  engine::Engine engine;
+  engine::AssetRegistry assets;
+  if (!LoadContent(assets, content)) return 1;
   if (options.seed) engine::Random::InitState(*options.seed);
   // Headless runs keep to memory unless given a store: they never touch the player's records by chance.
   pedalwing::PlayerData::Open(options.dataDirectory, true);

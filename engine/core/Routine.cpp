@@ -4,10 +4,9 @@
 
 namespace engine {
 
-coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
-  const coro::coroutine_handle<> continuation = finished.promise().continuation;
-  if (continuation) return continuation;
-  return coro::noop_coroutine();
+void Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
+  if (const coro::coroutine_handle<> continuation = finished.promise().continuation)
+    RoutineScheduler::ContinueWith(continuation);
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -22,9 +21,9 @@ Routine::~Routine() {
   if (handle) handle.destroy();
 }
 
-coro::coroutine_handle<> Routine::await_suspend(coro::coroutine_handle<> awaiting) noexcept {
+void Routine::await_suspend(coro::coroutine_handle<> awaiting) noexcept {
   handle.promise().continuation = awaiting;
-  return handle;
+  RoutineScheduler::ContinueWith(handle);
 }
 
 void Routine::await_resume() const {

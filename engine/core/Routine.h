@@ -16,9 +16,12 @@ class Routine {
   struct promise_type;
   using Handle = coro::coroutine_handle<promise_type>;
 
+  // A finished routine hands the one awaiting it to the scheduler, which resumes it once this one has suspended.
+  // Neither this nor awaiting a routine returns a handle to resume (symmetric transfer): in WebAssembly that
+  // needs the tail-call feature, which not every phone browser has.
   struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
-    coro::coroutine_handle<> await_suspend(Handle finished) noexcept;
+    void await_suspend(Handle finished) noexcept;
     void await_resume() const noexcept {}
   };
 
@@ -44,7 +47,7 @@ class Routine {
 
   // Awaiting a routine runs it inside the awaiting one; an exception it ends with passes on to the awaiter.
   bool await_ready() const noexcept { return !handle || handle.done(); }
-  coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> awaiting) noexcept;
+  void await_suspend(coro::coroutine_handle<> awaiting) noexcept;
   void await_resume() const;
 
   // The scheduler takes ownership of the coroutine frame.

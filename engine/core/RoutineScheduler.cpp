@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -100,9 +102,13 @@ void RoutineScheduler::Resume(uint32_t index) {
   slots[index].running = true;
   RoutineScheduler* const previousScheduler = activeScheduler;
   const uint32_t previousRunning = running;
+  const coro::coroutine_handle<> previousContinuation = std::exchange(continuation, {});
   activeScheduler = this;
   running = index;
   point.resume();
+  // Nested routines pass control here rather than to each other directly (see Routine::FinalAwaiter).
+  while (continuation) std::exchange(continuation, {}).resume();
+  continuation = previousContinuation;
   running = previousRunning;
   activeScheduler = previousScheduler;
 
@@ -168,6 +174,15 @@ void RoutineScheduler::SuspendRunning(coro::coroutine_handle<> point, RoutineWai
       break;
     default: scheduler->frameWaits.push_back(waiting); break;
   }
+}
+
+void RoutineScheduler::ContinueWith(coro::coroutine_handle<> next) {
+  RoutineScheduler* scheduler = activeScheduler;
+  if (!scheduler || scheduler->running == UINT32_MAX) {
+    Log::Error("A routine was awaited outside a started routine");
+    return;
+  }
+  scheduler->continuation = next;
 }
 
 bool RoutineScheduler::IsDue(const Slot& slot) const {

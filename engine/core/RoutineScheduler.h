@@ -39,6 +39,9 @@ class RoutineScheduler {
   static bool SatisfyAtOnce();
   static void SuspendRunning(coro::coroutine_handle<> point, RoutineWait wait, float seconds,
                              const std::function<bool()>* condition);
+  // Called by a routine awaiting another and by one finishing with another awaiting it: the running routine
+  // goes on in next as soon as the current coroutine has suspended, within the same resume.
+  static void ContinueWith(coro::coroutine_handle<> next);
 
   // A routine that still waits after this many waits while being finished at once is stopped: it loops on
   // waits that can never end by themselves.
@@ -80,6 +83,7 @@ class RoutineScheduler {
   std::vector<Waiting> endOfFrameWaits;
   std::vector<Waiting> scratch;
   uint32_t running = UINT32_MAX;
+  coro::coroutine_handle<> continuation;  // where the running routine goes on once its coroutine suspends
   uint64_t currentFrame = 0;
   float currentGameTime = 0.0f;
   float currentUnscaledTime = 0.0f;

@@ -12,16 +12,26 @@
 #include "engine/platform/SdlKeyMap.h"
 #include "engine/platform/SdlLibrary.h"
 
+#if defined(__EMSCRIPTEN__)
+#include "engine/platform/web/BrowserPage.h"
+#endif
+
 namespace engine {
 namespace {
 // Pointer sources: fingers use their SDL ids (never negative in practice); the mouse gets its own.
 constexpr int64_t MOUSE_POINTER = -1;
 constexpr float AXIS_SCALE = 1.0f / 32767.0f;
+#if defined(__EMSCRIPTEN__)
+// SDL has no force feedback in a browser; the pads themselves still come through the Gamepad API.
+constexpr uint32_t CONTROLLER_SUBSYSTEMS = SDL_INIT_GAMECONTROLLER;
+#else
+constexpr uint32_t CONTROLLER_SUBSYSTEMS = SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC;
+#endif
 }  // namespace
 
 PlatformSystem::PlatformSystem(std::unique_ptr<Window> ownedWindow) : window(std::move(ownedWindow)) {
   std::string error;
-  controllersStarted = SdlLibrary::Acquire(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC, error);
+  controllersStarted = SdlLibrary::Acquire(CONTROLLER_SUBSYSTEMS, error);
   if (!controllersStarted) Log::Warning("Game controllers are unavailable: " + error);
   previousSource = Input::SetSource(&input);
   previousBackend = Device::SetBackend(this);
@@ -35,13 +45,25 @@ PlatformSystem::~PlatformSystem() {
     SDL_GameControllerClose(controller);
   }
   controllers.clear();
-  if (controllersStarted) SdlLibrary::Release(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC);
+  if (controllersStarted) SdlLibrary::Release(CONTROLLER_SUBSYSTEMS);
 }
 
 void PlatformSystem::PollInput() {
   input.BeginFrame();
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event);
+#if defined(__EMSCRIPTEN__)
+  // The page's own state, not only its events: it also covers the game while a phone is held upright.
+  SetPausedFlags(focusLost, minimized, BrowserPage::IsObscured());
+#endif
+}
+
+bool PlatformSystem::TakeFramesSuspended() {
+#if defined(__EMSCRIPTEN__)
+  return BrowserPage::TakeHiddenSinceLastCall();
+#else
+  return false;
+#endif
 }
 
 Vector2 PlatformSystem::WindowPointToPixels(float x, float y) const {
@@ -52,10 +74,11 @@ Vector2 PlatformSystem::WindowPointToPixels(float x, float y) const {
   return Vector2(x * sx, static_cast<float>(pixels.height) - y * sy);
 }
 
-void PlatformSystem::SetPausedFlags(bool newFocusLost, bool newMinimized) {
+void PlatformSystem::SetPausedFlags(bool newFocusLost, bool newMinimized, bool newHidden) {
   const bool wasPaused = IsPaused();
   focusLost = newFocusLost;
   minimized = newMinimized;
+  hidden = newHidden;
   if (IsPaused() == wasPaused) return;
   if (IsPaused()) input.ReleaseAll();
   onPauseChanged.Invoke(IsPaused());
@@ -75,11 +98,13 @@ void PlatformSystem::Handle(const SDL_Event& event) {
           if (Engine* engine = Engine::Current()) engine->RequestQuit();
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: onResized.Invoke(window->DrawableSize()); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: SetPausedFlags(true, minimized); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: SetPausedFlags(false, minimized); break;
-        case SDL_WINDOWEVENT_MINIMIZED: SetPausedFlags(focusLost, true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: SetPausedFlags(true, minimized, hidden); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: SetPausedFlags(false, minimized, hidden); break;
+        case SDL_WINDOWEVENT_MINIMIZED: SetPausedFlags(focusLost, true, hidden); break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: SetPausedFlags(focusLost, false); break;
+        case SDL_WINDOWEVENT_MAXIMIZED: SetPausedFlags(focusLost, false, hidden); break;
+        case SDL_WINDOWEVENT_HIDDEN: SetPausedFlags(focusLost, minimized, true); break;
+        case SDL_WINDOWEVENT_SHOWN: SetPausedFlags(focusLost, minimized, false); break;
         default: break;
       }
       break;
@@ -170,6 +195,22 @@ void PlatformSystem::Handle(const SDL_Event& event) {
   }
 }
 
+#if defined(__EMSCRIPTEN__)
+// A phone's vibration motor has no strength to set; the gamepad API's rumble is not in every browser.
+void PlatformSystem::Vibrate(float seconds, float) {
+  BrowserPage::Vibrate(static_cast<int>(std::lround(seconds * 1000.0f)));
+}
+
+bool PlatformSystem::OpenUrl(const std::string& url) {
+  if (!BrowserPage::OpenInNewTab(url)) {
+    Log::Warning("The browser did not open " + url + " (a pop-up blocker?)");
+    return false;
+  }
+  return true;
+}
+
+void PlatformSystem::SetKeepScreenAwake(bool awake) { BrowserPage::SetWakeLock(awake); }
+#else
 void PlatformSystem::Vibrate(float seconds, float strength) {
   const auto level = static_cast<Uint16>(std::lround(std::clamp(strength, 0.0f, 1.0f) * 65535.0f));
   const auto milliseconds = static_cast<Uint32>(std::lround(seconds * 1000.0f));
@@ -191,5 +232,6 @@ void PlatformSystem::SetKeepScreenAwake(bool awake) {
   if (awake) SDL_DisableScreenSaver();
   else SDL_EnableScreenSaver();
 }
+#endif
 
 }  // namespace engine

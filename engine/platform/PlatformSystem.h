@@ -14,10 +14,10 @@ union SDL_Event;
 
 namespace engine {
 
-// The desktop platform in the frame loop: first in every frame it drains SDL's events into the input state,
-// follows the window (resizes, focus, close) and the game controllers, and serves Device (controller rumble,
-// the system browser, the screen saver). While it lives it is the source Input reads and the backend Device
-// uses.
+// The platform in the frame loop: first in every frame it drains SDL's events into the input state, follows
+// the window (resizes, focus, close) and the game controllers, and serves Device (on the desktop controller
+// rumble, the system browser and the screen saver; in the browser the Vibration API, a new tab and the screen
+// wake lock). While it lives it is the source Input reads and the backend Device uses.
 //
 // F11 and Alt+Enter toggle fullscreen here, so every scene gets them. Closing the window asks the engine to
 // quit; the app's loop ends the run after that frame.
@@ -32,8 +32,12 @@ class PlatformSystem : public EngineSystem, public DeviceBackend {
 
   Window& GetWindow() { return *window; }
   InputState& State() { return input; }
-  // Game time stands still while the window has lost focus or is minimised (the app feeds a zero delta).
-  bool IsPaused() const { return focusLost || minimized; }
+  // Game time stands still while the window has lost focus, is minimised or hidden (in the browser: the page
+  // is hidden or covers the game), and the app feeds a zero delta.
+  bool IsPaused() const { return focusLost || minimized || hidden; }
+  // True once after frames stopped coming for a while without the game being told first (a browser stops
+  // animating a hidden page): the next frame's delta is not game time either.
+  bool TakeFramesSuspended();
   bool CloseRequested() const { return closeRequested; }
 
   // Raised with the new drawable size in pixels.
@@ -50,7 +54,7 @@ class PlatformSystem : public EngineSystem, public DeviceBackend {
  private:
   void Handle(const SDL_Event& event);
   Vector2 WindowPointToPixels(float x, float y) const;
-  void SetPausedFlags(bool newFocusLost, bool newMinimized);
+  void SetPausedFlags(bool newFocusLost, bool newMinimized, bool newHidden);
 
   std::unique_ptr<Window> window;
   InputState input;
@@ -58,6 +62,7 @@ class PlatformSystem : public EngineSystem, public DeviceBackend {
   bool controllersStarted = false;
   bool focusLost = false;
   bool minimized = false;
+  bool hidden = false;
   bool closeRequested = false;
   InputState* previousSource = nullptr;
   DeviceBackend* previousBackend = nullptr;

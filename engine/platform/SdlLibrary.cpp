@@ -9,6 +9,9 @@ namespace {
 int holders = 0;
 
 bool HasDisplay() {
+#if defined(__EMSCRIPTEN__)
+  return true;  // the page's canvas
+#endif
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x11 && *x11) || (wayland && *wayland);

@@ -1,18 +1,39 @@
 #include "engine/platform/Window.h"
 
 #include <SDL2/SDL.h>
-#include <dlfcn.h>
-#include <epoxy/gl.h>
-#include <link.h>
 
 #include <cstring>
 
 #include "engine/platform/SdlLibrary.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <GLES3/gl3.h>
+
+#include "engine/platform/web/BrowserPage.h"
+#else
+#include <dlfcn.h>
+#include <epoxy/gl.h>
+#include <link.h>
+#endif
+
 namespace engine {
 namespace {
+#if defined(__EMSCRIPTEN__)
+// WebGL2: OpenGL ES 3.0. The renderer writes its shaders once for both.
+constexpr int GL_PROFILE = SDL_GL_CONTEXT_PROFILE_ES;
+constexpr int GL_MAJOR = 3;
+constexpr int GL_MINOR = 0;
+constexpr const char* GL_NAME = "OpenGL ES 3.0 (WebGL2)";
+
+bool ContextIsRecentEnough() { return true; }  // SDL hands out WebGL2 or nothing
+void KeepGlDriversLoaded() {}
+#else
+constexpr int GL_PROFILE = SDL_GL_CONTEXT_PROFILE_CORE;
 constexpr int GL_MAJOR = 3;
 constexpr int GL_MINOR = 3;
+constexpr const char* GL_NAME = "OpenGL 3.3 core";
+
+bool ContextIsRecentEnough() { return epoxy_gl_version() >= GL_MAJOR * 10 + GL_MINOR; }
 
 // Keeps the GL driver modules loaded for the rest of the process once a context has loaded them. Mesa's
 // drivers leave a few allocations behind when they are unloaded with the last context (leak checkers report
@@ -31,6 +52,7 @@ void KeepGlDriversLoaded() {
       },
       nullptr);
 }
+#endif
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string& error) {
@@ -40,7 +62,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     return nullptr;
   }
   SDL_GL_ResetAttributes();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, GL_PROFILE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, GL_MAJOR);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, GL_MINOR);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -62,13 +84,13 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
   }
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) {
-    error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+    error = std::string("cannot create an ") + GL_NAME + " context: " + SDL_GetError();
     SDL_DestroyWindow(window);
     SdlLibrary::Release(SDL_INIT_VIDEO);
     return nullptr;
   }
-  if (epoxy_gl_version() < GL_MAJOR * 10 + GL_MINOR) {
-    error = "the OpenGL context is older than 3.3";
+  if (!ContextIsRecentEnough()) {
+    error = std::string("the OpenGL context is older than ") + GL_NAME;
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SdlLibrary::Release(SDL_INIT_VIDEO);
@@ -103,6 +125,19 @@ PixelSize Window::WindowSize() const {
   PixelSize size;
   SDL_GetWindowSize(window, &size.width, &size.height);
   return size;
+}
+
+ScreenInsets Window::SafeAreaInsets() const {
+#if defined(__EMSCRIPTEN__)
+  // The page measures in CSS pixels; the canvas has the device's pixels.
+  const PixelSize points = WindowSize();
+  const PixelSize pixels = DrawableSize();
+  const float scale = points.width > 0 ? static_cast<float>(pixels.width) / static_cast<float>(points.width) : 1.0f;
+  const BrowserPage::Insets css = BrowserPage::SafeAreaInsets();
+  return ScreenInsets{css.left * scale, css.right * scale, css.top * scale, css.bottom * scale};
+#else
+  return {};
+#endif
 }
 
 float Window::PixelsPerInch() const {

@@ -12,6 +12,15 @@ struct PixelSize {
   bool operator==(const PixelSize&) const = default;
 };
 
+// Edges of the drawable the display itself covers (a phone's notch and rounded corners), in pixels.
+struct ScreenInsets {
+  float left = 0.0f;
+  float right = 0.0f;
+  float top = 0.0f;
+  float bottom = 0.0f;
+  bool operator==(const ScreenInsets&) const = default;
+};
+
 // How to open the window, with the defaults the game uses.
 struct WindowSettings {
   std::string title = "Pedalwing";
@@ -25,7 +34,8 @@ struct WindowSettings {
   bool vsync = true;
 };
 
-// The game's window and its OpenGL 3.3 core context (made current on the calling thread).
+// The game's window and its OpenGL 3.3 core context (made current on the calling thread); in the browser, the
+// page's canvas and its WebGL2 (OpenGL ES 3.0) context, sized by the page at the device's pixel ratio.
 class Window {
  public:
   // Null, with the reason in error, when no window or no GL 3.3 context can be had.
@@ -38,6 +48,8 @@ class Window {
   PixelSize DrawableSize() const;
   // Points the desktop measures the window in; mouse positions arrive in these.
   PixelSize WindowSize() const;
+  // None on desktops; in a phone's browser, the page's safe area.
+  ScreenInsets SafeAreaInsets() const;
   // Drawable pixels per inch: the display's own figure where the system reports a plausible one, else 96 per
   // window point (the desktop's and the browser's reference pixel).
   float PixelsPerInch() const;

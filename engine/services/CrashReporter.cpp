@@ -30,9 +30,13 @@ constexpr int SIGNALS[] = {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS};
 constexpr int SIGNAL_COUNT = sizeof SIGNALS / sizeof SIGNALS[0];
 constexpr std::size_t PATH_CAPACITY = 4096;
 constexpr std::size_t BUILD_INFO_CAPACITY = 1024;
+#if defined(PEDALWING_HAS_BACKTRACE)
 constexpr int MAX_FRAMES = 64;
+#endif
 // Deep enough for the handler and backtrace_symbols_fd even under the sanitizers.
+#if !defined(__EMSCRIPTEN__)
 constexpr std::size_t ALTERNATE_STACK_SIZE = 256 * 1024;
+#endif
 
 // Everything the signal handler reads is written before the handlers go in and never changed while they are.
 struct ReporterState {
@@ -262,12 +266,14 @@ bool CrashReporter::Install(const std::filesystem::path& directory, std::string_
   void* frames[2];
   backtrace(frames, 2);
 #endif
+#if !defined(__EMSCRIPTEN__)  // a browser has no signal stacks: its page reports an abort itself
   // Its own stack, so a stack overflow can still be reported.
   if (!state.alternateStack) state.alternateStack = std::make_unique<char[]>(ALTERNATE_STACK_SIZE);
   stack_t stack{};
   stack.ss_sp = state.alternateStack.get();
   stack.ss_size = ALTERNATE_STACK_SIZE;
   sigaltstack(&stack, nullptr);
+#endif
 
   struct sigaction action {};
   action.sa_sigaction = HandleSignal;

@@ -419,6 +419,7 @@ bool KeyValueStore::FlushNow() {
   pending.clear();
   clearAll = false;
   saveProblem = {};
+  onFlushed.Invoke();
   return true;
 }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/core/Event.h"
+
 namespace engine {
 
 class SqliteDatabase;
@@ -79,6 +81,10 @@ class KeyValueStore {
   // Flushes (whatever transaction is open) and closes the file. The values stay readable; later writes can no
   // longer be saved.
   void Close();
+
+  // Raised after a flush committed changes to the file (the browser build then writes the file through to
+  // IndexedDB).
+  Event<> onFlushed;
 
   // Transactions nest: an inner pair joins the outer one. EndTransaction returns the result of the flush it
   // makes (true when none was asked for).

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -45,9 +47,14 @@ bool ParseSize(std::string_view value, std::pair<float, float>& size) {
     percent = true;
     value.remove_suffix(1);
   }
-  float number = 0.0f;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-  if (error != std::errc() || end != value.data() + value.size() || number <= 0.0f) return false;
+  // strtof rather than std::from_chars (the browser build's standard library has none for floats), held to
+  // plain decimals as from_chars is: no sign, spaces, hex or inf.
+  const std::string text(value);
+  if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.')) return false;
+  if (text.find_first_of("xXnN") != std::string::npos) return false;
+  char* end = nullptr;
+  const float number = std::strtof(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !(number > 0.0f) || !std::isfinite(number)) return false;
   size = percent ? std::pair{-1.0f, number / 100.0f} : std::pair{number, 1.0f};
   return true;
 }

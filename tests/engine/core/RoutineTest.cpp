@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -59,6 +61,20 @@ Routine Outer(std::vector<std::string>& trace, bool& freed) {
   co_await Inner(trace);
   co_await engine::EndOfFrame{};
   trace.push_back("outer ends");
+}
+
+// Where the machine stack is while the caller runs (coroutine frames themselves live on the heap).
+[[gnu::noinline]] std::uintptr_t StackPosition() {
+  volatile char here = 0;
+  return reinterpret_cast<std::uintptr_t>(&here);
+}
+
+// Awaits a chain of depth routines, none of which waits; each notes the stack position it starts at, and counts
+// itself once the one it awaited has ended.
+Routine Chain(int depth, int& ended, std::vector<std::uintptr_t>& stack) {
+  stack.push_back(StackPosition());
+  if (depth > 0) co_await Chain(depth - 1, ended, stack);
+  ++ended;
 }
 
 class RoutineTest : public testing_support::HeadlessFixture {
@@ -121,6 +137,22 @@ TEST_F(RoutineTest, FinishRunsToTheEndAtOnceThroughNestedRoutines) {
   EXPECT_EQ(trace, (std::vector<std::string>{"outer begins", "inner begins", "inner ends", "outer ends"}));
   EXPECT_TRUE(freed);
   EXPECT_FALSE(host.IsRoutineRunning(handle));
+}
+
+// Control passes between awaiting and awaited routines through the scheduler, never by one resuming the other
+// on top of its own stack: a long chain that ends at once must neither overflow the stack nor linger.
+TEST_F(RoutineTest, AChainOfRoutinesThatNeverWaitEndsAtOnceWithoutGrowingTheStack) {
+  constexpr int DEPTH = 2000;
+  int ended = 0;
+  std::vector<std::uintptr_t> stack;
+  const RoutineHandle handle = host.StartRoutine(Chain(DEPTH, ended, stack));
+  EXPECT_EQ(ended, DEPTH + 1);
+  EXPECT_FALSE(handle.Valid());
+  EXPECT_EQ(engine->Routines().RunningCount(), 0u);
+  // Resumed one on top of the other, 2000 routines spread over tens of kilobytes of stack.
+  ASSERT_EQ(stack.size(), static_cast<size_t>(DEPTH + 1));
+  const auto [lowest, highest] = std::minmax_element(stack.begin(), stack.end());
+  EXPECT_LT(*highest - *lowest, 4096u);
 }
 
 TEST_F(RoutineTest, StopFreesTheRoutineWhereItIs) {

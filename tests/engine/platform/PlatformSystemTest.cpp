@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/platform/Input.h"
 #include "tests/support/HeadlessFixture.h"
 
@@ -86,21 +88,30 @@ TEST_F(PlatformSystemTest, TheMouseArrivesAsATouchInPixelsFromTheBottomLeft) {
   EXPECT_EQ(engine::Input::TouchCount(), 0);
 }
 
-TEST_F(PlatformSystemTest, LosingFocusPausesAndReleasesHeldKeys) {
+TEST_F(PlatformSystemTest, LosingFocusOrBeingMinimisedOrHiddenPausesAndReleasesHeldKeys) {
+  const std::pair<SDL_WindowEventID, SDL_WindowEventID> awayAndBack[] = {
+      {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+      {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+      {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
+  };
   int pauses = 0;
   platform->onPauseChanged.Subscribe([&](bool paused) { pauses += paused ? 1 : -1; });
-  PushKey(SDL_SCANCODE_SPACE, true);
-  StepFrames(1);
-  ASSERT_TRUE(engine::Input::GetKey(Key::Space));
-  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-  StepFrames(1);
-  EXPECT_TRUE(platform->IsPaused());
-  EXPECT_EQ(pauses, 1);
-  EXPECT_FALSE(engine::Input::GetKey(Key::Space));
-  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-  StepFrames(1);
-  EXPECT_FALSE(platform->IsPaused());
-  EXPECT_EQ(pauses, 0);
+  for (const auto& [away, back] : awayAndBack) {
+    PushKey(SDL_SCANCODE_SPACE, true);
+    StepFrames(1);
+    ASSERT_TRUE(engine::Input::GetKey(Key::Space));
+    PushWindowEvent(away);
+    StepFrames(1);
+    EXPECT_TRUE(platform->IsPaused()) << away;
+    EXPECT_EQ(pauses, 1) << away;
+    EXPECT_FALSE(engine::Input::GetKey(Key::Space)) << away;
+    PushWindowEvent(back);
+    StepFrames(1);
+    EXPECT_FALSE(platform->IsPaused()) << back;
+    EXPECT_EQ(pauses, 0) << back;
+  }
+  // Natively frames never stop behind the game's back.
+  EXPECT_FALSE(platform->TakeFramesSuspended());
 }
 
 TEST_F(PlatformSystemTest, ClosingTheWindowAsksTheEngineToQuit) {

@@ -191,8 +191,11 @@ TEST_F(KeyValueStoreTest, UsesWalJournalAndFullSync) {
   EXPECT_EQ(database->QueryInt("PRAGMA synchronous"), 2);  // FULL
 }
 
+// onFlushed tells only of flushes that changed the file: the browser build copies the file out after each.
 TEST_F(KeyValueStoreTest, FailedFlushKeepsTheChangesForTheNextOne) {
   KeyValueStore store(File());
+  int flushed = 0;
+  store.onFlushed.Subscribe([&] { ++flushed; });
   store.SetInt("kept", 5);
   {
     // Another connection holds the write lock past the store's busy timeout.
@@ -204,7 +207,11 @@ TEST_F(KeyValueStoreTest, FailedFlushKeepsTheChangesForTheNextOne) {
     EXPECT_NE(log.Texts(LogLevel::Error)[0].find("the changes stay pending"), std::string::npos);
     blocker->Execute("ROLLBACK");
   }
+  EXPECT_EQ(flushed, 0);
   EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(flushed, 1);
+  EXPECT_TRUE(store.Flush());  // nothing pending
+  EXPECT_EQ(flushed, 1);
   KeyValueStore other(File());
   EXPECT_EQ(other.GetInt("kept"), 5);
 }

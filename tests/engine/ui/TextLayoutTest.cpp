@@ -68,6 +68,10 @@ TEST(RichText, MalformedTagsAndBytesStayVisible) {
       {"a < b > c", U"a<b>c"},
       {"<unknown>z", U"<unknown>z"},
       {"<size=-3>q", U"<size=-3>q"},
+      {"<size=+3>q", U"<size=+3>q"},  // sizes are plain decimals: no sign, hex, infinity or trailing text
+      {"<size=0x10>q", U"<size=0x10>q"},
+      {"<size=inf>q", U"<size=inf>q"},
+      {"<size=12px>q", U"<size=12px>q"},
       {"x<b", U"x<b"},
       {"\xC3(\xE2\x82", U"\uFFFD(\uFFFD"},  // a broken sequence becomes one replacement each
       {"\xC0\xAFz", U"\uFFFDz"},              // overlong

@@ -1,0 +1,51 @@
+# cmake -DTEMPLATE=index.html.in -DOUTPUT_DIR=DIR -DTEXT_DIR=content/text -DGZIP=gzip -DBROTLI=brotli -P WebPage.cmake
+#
+# After the game is linked into OUTPUT_DIR: writes the page from its template (with the sizes of the files it
+# downloads, for its loading bar, and the "turn your phone" line in every language of the string tables), then
+# gzip and brotli copies of each file beside it, for a server that sends them precompressed.
+foreach(name wasm data)
+  file(SIZE "${OUTPUT_DIR}/pedalwing.${name}" size)
+  string(TOUPPER "${name}" upper)
+  set(PEDALWING_${upper}_BYTES ${size})
+endforeach()
+
+# {"en": "...", ...}, from each table's [locale] code and its WEB.TURN_PHONE line.
+file(GLOB tables "${TEXT_DIR}/*.strings")
+list(SORT tables)
+set(messages "")
+foreach(table IN LISTS tables)
+  file(STRINGS "${table}" lines ENCODING UTF-8)
+  set(code "")
+  set(text "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^code *= *(.+)$")
+      string(STRIP "${CMAKE_MATCH_1}" code)
+    elseif(line MATCHES "^WEB\\.TURN_PHONE *= *(.+)$")
+      string(STRIP "${CMAKE_MATCH_1}" text)
+    endif()
+  endforeach()
+  if(code STREQUAL "" OR text STREQUAL "")
+    message(FATAL_ERROR "${table}: no locale code or no WEB.TURN_PHONE line")
+  endif()
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\"" "\\\"" text "${text}")
+  string(REPLACE "<" "\\u003c" text "${text}")
+  if(NOT messages STREQUAL "")
+    string(APPEND messages ", ")
+  endif()
+  string(APPEND messages "\"${code}\": \"${text}\"")
+endforeach()
+set(PEDALWING_TURN_MESSAGES "{${messages}}")
+
+configure_file("${TEMPLATE}" "${OUTPUT_DIR}/index.html" @ONLY)
+
+foreach(file index.html pedalwing.js pedalwing.wasm pedalwing.data)
+  execute_process(COMMAND "${GZIP}" -9 -n -k -f "${OUTPUT_DIR}/${file}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "gzip ${file} failed")
+  endif()
+  execute_process(COMMAND "${BROTLI}" -q 11 -k -f "${OUTPUT_DIR}/${file}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "brotli ${file} failed")
+  endif()
+endforeach()
