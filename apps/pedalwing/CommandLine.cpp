@@ -106,7 +106,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     } else if (argument == "--stage") {
       const std::optional<std::string> text = value();
       if (!text || text->empty()) {
-        parsed.error = "--stage takes flight, reward, landed, crashed, ending, shed, bench or door";
+        parsed.error = "--stage takes flight, reward, landed, crashed, ending, shed, bench, door, settings, consent or comic";
         return parsed;
       }
       parsed.stage = *text;
@@ -154,9 +154,12 @@ std::string CommandLine::Usage() {
          "  --locale CODE  show the interface in that language (en, cs, de, es, fr) for this run\n"
          "  --stage NAME   play to a state and hold it there, one fixed step of game time a frame so the run\n"
          "                 repeats: of the flight screen (flight, reward, landed, crashed; ending: the best parts\n"
-         "                 fly to the end of the game and its ending) or of the shed (shed: the standing point;\n"
-         "                 bench: the build bench's screen open; door: the flight loading after the door)\n"
-         "  --scene NAME   after the start-up scene, go to NAME (MainMenu, the shed, or Gameplay, the flight)\n"
+         "                 fly to the end of the game and its ending), of the shed (shed: the standing point;\n"
+         "                 bench: the build bench's screen open; door: the flight loading after the door; settings:\n"
+         "                 the settings screen open) or of a first start (consent: the privacy dialog; comic: the\n"
+         "                 intro comic)\n"
+         "  --scene NAME   after the start-up scene, go straight to NAME without the intro (MainMenu, the shed,\n"
+         "                 or Gameplay, the flight)\n"
          "  --data-dir DIR keep the player's store in DIR (any run; wins over PEDALWING_DATA_DIR). Without it,\n"
          "                 --screenshot and --headless runs keep to a store in memory\n"
          "  --record-audio FILE.wav  with --headless or --screenshot: record the game's sound, mixed at the fixed\n"

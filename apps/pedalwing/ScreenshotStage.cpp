@@ -11,8 +11,10 @@
 #include "game/bicycle/BicycleControls.h"
 #include "engine/core/Engine.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/StartupFlow.h"
 #include "game/shed/BuildInteractable.h"
 #include "game/shed/ExitInteractable.h"
+#include "game/shed/SettingsInteractable.h"
 #include "game/bicycle/SO_BicycleComponentsCatalog.h"
 #include "game/bicycle/SO_BicycleConfiguration.h"
 #include "game/progress/AI_GameEnd.h"
@@ -21,6 +23,7 @@
 #include "game/ui/gameplay/GameplayCanvas.h"
 #include "game/ui/gameplay/LandedScreenController.h"
 #include "game/ui/gameplay/RewardScreenController.h"
+#include "game/ui/menus/GdprModal.h"
 
 namespace pedalwing {
 
@@ -33,11 +36,15 @@ std::optional<ScreenshotStage::Stage> ScreenshotStage::Parse(std::string_view na
   if (name == "shed") return Stage::Shed;
   if (name == "bench") return Stage::Bench;
   if (name == "door") return Stage::Door;
+  if (name == "settings") return Stage::Settings;
+  if (name == "consent") return Stage::Consent;
+  if (name == "comic") return Stage::Comic;
   return std::nullopt;
 }
 
 const char* ScreenshotStage::SceneOf(Stage stage) {
-  const bool shed = stage == Stage::Shed || stage == Stage::Bench || stage == Stage::Door;
+  if (stage == Stage::Consent || stage == Stage::Comic) return game::StartupFlow::STARTUP_SCENE_NAME;
+  const bool shed = stage == Stage::Shed || stage == Stage::Bench || stage == Stage::Door || stage == Stage::Settings;
   return shed ? game::GameManager::MAIN_MENU_SCENE_NAME : game::GameManager::GAMEPLAY_SCENE_NAME;
 }
 
@@ -52,6 +59,10 @@ void ScreenshotStage::AddWhenSceneLoads(engine::Engine& engine, Stage stage) {
 void ScreenshotStage::Update() {
   if (SceneOf(stage) == game::GameManager::MAIN_MENU_SCENE_NAME) {
     UpdateShed();
+    return;
+  }
+  if (SceneOf(stage) == game::StartupFlow::STARTUP_SCENE_NAME) {
+    UpdateIntro();
     return;
   }
   game::Bicycle* bike = game::Bicycle::Instance();
@@ -106,10 +117,13 @@ namespace pedalwing {
 void ScreenshotStage::UpdateShed() {
   if (stage == Stage::Shed || tapped) return;
   engine::Scene& scene = GetSceneObject().GetScene();
-  game::Interactable* target = stage == Stage::Bench ? static_cast<game::Interactable*>(scene.FindObjectOfType<game::BuildInteractable>())
-                                                     : scene.FindObjectOfType<game::ExitInteractable>();
+  game::Interactable* target = nullptr;
+  if (stage == Stage::Bench) target = scene.FindObjectOfType<game::BuildInteractable>();
+  else if (stage == Stage::Settings) target = scene.FindObjectOfType<game::SettingsInteractable>();
+  else target = scene.FindObjectOfType<game::ExitInteractable>();
+  const char* targetName = stage == Stage::Bench ? "bench" : stage == Stage::Settings ? "settings object" : "door";
   if (!target) {
-    engine::Log::Error("Screenshot stage: the shed has no bench or door to tap");
+    engine::Log::Error(fmt::format("Screenshot stage: the shed has no {} to tap", targetName));
     tapped = true;
     return;
   }
@@ -119,8 +133,19 @@ void ScreenshotStage::UpdateShed() {
   if (shedSeconds < TAP_AFTER_SECONDS) return;
   tapped = true;
   target->Interact();
-  engine::Log::Message(fmt::format("Screenshot stage: the {} tapped at frame {}", stage == Stage::Bench ? "bench" : "door",
-                                   engine::Time::FrameCount()));
+  engine::Log::Message(fmt::format("Screenshot stage: the {} tapped at frame {}", targetName, engine::Time::FrameCount()));
+}
+
+void ScreenshotStage::UpdateIntro() {
+  if (stage != Stage::Comic || tapped) return;
+  game::GdprModal* consent = GetSceneObject().GetScene().FindObjectOfType<game::GdprModal>();
+  if (!consent) return;
+  introSeconds += engine::Time::DeltaTime();
+  if (introSeconds < ACCEPT_AFTER_SECONDS) return;
+  tapped = true;
+  // The player's tap on the accept button.
+  if (engine::Button* accept = consent->acceptBtn.Get()) accept->onClick.Invoke();
+  engine::Log::Message(fmt::format("Screenshot stage: the privacy policy accepted at frame {}", engine::Time::FrameCount()));
 }
 
 }  // namespace pedalwing

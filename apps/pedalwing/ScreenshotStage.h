@@ -28,10 +28,14 @@ namespace pedalwing {
 // In the shed:
 //   shed:    the view from the standing point;
 //   bench:   the build bench tapped once the shed has faded in, so its screen opens;
-//   door:    the exit door tapped likewise, so the flight loads behind the fade.
+//   door:    the exit door tapped likewise, so the flight loads behind the fade;
+//   settings: the settings object tapped likewise, so the settings screen opens.
+// In the start-up scene, on a fresh store:
+//   consent: the privacy consent dialog of the first run;
+//   comic:   the dialog accepted a second after it shows, so the intro comic plays.
 class ScreenshotStage : public engine::Behaviour {
  public:
-  enum class Stage { Flight, Reward, Landed, Crashed, Ending, Shed, Bench, Door };
+  enum class Stage { Flight, Reward, Landed, Crashed, Ending, Shed, Bench, Door, Settings, Consent, Comic };
 
   // Seconds of powered flight before the crashed stage dives.
   static constexpr float DIVE_AFTER_SECONDS = 0.5f;
@@ -41,9 +45,11 @@ class ScreenshotStage : public engine::Behaviour {
 
   // Seconds in the shed before the bench or the door is tapped (the shed's opening fade is over).
   static constexpr float TAP_AFTER_SECONDS = 1.5f;
+  // Seconds the consent dialog shows before the comic stage accepts it (its opening fade is over).
+  static constexpr float ACCEPT_AFTER_SECONDS = 1.2f;
 
   static std::optional<Stage> Parse(std::string_view name);
-  // The scene whose state the stage is: "Gameplay" or "MainMenu".
+  // The scene whose state the stage is: "Gameplay", "MainMenu" or "Startup".
   static const char* SceneOf(Stage stage);
   // Puts a stage object into the stage's scene each time that scene loads.
   static void AddWhenSceneLoads(engine::Engine& engine, Stage stage);
@@ -57,6 +63,7 @@ class ScreenshotStage : public engine::Behaviour {
 
  private:
   void UpdateShed();
+  void UpdateIntro();
   void UpdateEnding(const game::GameplayCanvas* canvas);
   // Every part unlocked and the best of each kind fitted, before the bicycle starts.
   static void FitBestParts();
@@ -70,6 +77,7 @@ class ScreenshotStage : public engine::Behaviour {
   bool stopReported = false;
   bool gameOverPressed = false;
   float shedSeconds = 0.0f;
+  float introSeconds = 0.0f;
   bool tapped = false;
 };
 

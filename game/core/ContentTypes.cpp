@@ -22,6 +22,7 @@
 #include "game/ui/common/MenuCanvasesManager.h"
 #include "game/ui/common/UIButton.h"
 #include "game/ui/gameplay/GameplayUiTypes.h"
+#include "game/ui/menus/MenuTypes.h"
 #include "game/world/WorldTypes.h"
 
 namespace game {
@@ -62,6 +63,7 @@ void RegisterContentTypes() {
   engine::TypeRegistry::Register<BecomeSketchy>("BecomeSketchy");
   engine::TypeRegistry::RegisterLayer(BuildManager::SKETCH_LAYER_NAME, BuildManager::SKETCH_LAYER);
   RegisterTutorialTypes();
+  RegisterMenuTypes();
 }
 
 }  // namespace game

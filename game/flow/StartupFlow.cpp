@@ -14,6 +14,7 @@ std::string& StartupFlow::FirstSceneOverride() {
 void StartupFlow::Reflect(engine::TypeBuilder<StartupFlow>& type) { (void)type; }
 
 void StartupFlow::Start() {
+  if (!GoesStraightOn()) return;
   GameManager* manager = GameManager::Instance();
   if (!manager) {
     engine::Log::Error("StartupFlow: the start-up scene has no GameManager; nothing to go on to");

@@ -50,3 +50,18 @@ if(XVFB_RUN)
   set_tests_properties(pedalwing.screenshot.screen.crashed.de PROPERTIES
                        PASS_REGULAR_EXPRESSION "end screen shows from frame [0-9]+")
 endif()
+
+# The intro and the settings screen, each played to its state by --stage under Xvfb: the comic after the first
+# run's consent is accepted, and the settings screen opened at the shed's settings object.
+if(XVFB_RUN)
+  add_test(NAME pedalwing.screenshot.stage.comic
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24"
+                   $<TARGET_FILE:pedalwing> --screenshot ${screenshot_dir}/stage.comic.png --frames 150 --stage comic)
+  set_tests_properties(pedalwing.screenshot.stage.comic PROPERTIES
+                       PASS_REGULAR_EXPRESSION "privacy policy accepted at frame [0-9]+.*screenshot: .*stage.comic.png")
+  add_test(NAME pedalwing.screenshot.stage.settings
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24"
+                   $<TARGET_FILE:pedalwing> --screenshot ${screenshot_dir}/stage.settings.png --frames 90 --stage settings)
+  set_tests_properties(pedalwing.screenshot.stage.settings PROPERTIES
+                       PASS_REGULAR_EXPRESSION "settings object tapped at frame [0-9]+.*screenshot: .*stage.settings.png")
+endif()

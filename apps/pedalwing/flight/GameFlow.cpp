@@ -40,8 +40,10 @@ game::Bicycle* GameFlow::OpenFlight(engine::Engine& engine, const engine::AssetR
 
 std::string GameFlow::FirstScene(const std::string& asked, bool autopilot, const std::string& stageScene) {
   if (!asked.empty()) return asked;
+  // A stage of the start-up scene plays the intro, as a plain run does.
+  if (stageScene == game::StartupFlow::STARTUP_SCENE_NAME) return "";
   if (!stageScene.empty()) return stageScene;
-  return autopilot ? game::GameManager::GAMEPLAY_SCENE_NAME : game::GameManager::MAIN_MENU_SCENE_NAME;
+  return autopilot ? game::GameManager::GAMEPLAY_SCENE_NAME : "";
 }
 
 bool GameFlow::Start(engine::Engine& engine, const engine::AssetRegistry& registry, const GameFlowOptions& options) {

@@ -15,7 +15,8 @@ namespace pedalwing {
 
 // How a run of the game goes through its scenes.
 struct GameFlowOptions {
-  // The scene the start-up scene goes on to: empty for the shed ("MainMenu"), or "Gameplay".
+  // The scene the start-up scene goes straight on to ("MainMenu" or "Gameplay"); empty: the intro (the consent
+  // dialog on the first run, the comic), then the shed.
   std::string firstScene;
   // The autopilot rides every attempt in the flight scene.
   bool autopilot = false;
@@ -35,8 +36,9 @@ class GameFlow {
   // flight's bicycle stands on the slope. Null (logged) when the flight does not load.
   static game::Bicycle* OpenFlight(engine::Engine& engine, const engine::AssetRegistry& registry, bool autopilot);
 
-  // The first scene of a run: the one asked for; else the flight for the autopilot or a stage in the flight
-  // (stageScene, the scene a screenshot stage plays in, may be empty); else the shed.
+  // The first scene of a run: the one asked for; else the flight for the autopilot, or the scene of a
+  // screenshot stage (stageScene, may be empty); else empty: the intro, then the shed. A stage of the start-up
+  // scene itself plays the intro.
   static std::string FirstScene(const std::string& asked, bool autopilot, const std::string& stageScene);
 };
 

@@ -89,7 +89,10 @@ void BM_SceneChange(benchmark::State& state) {
     }
     engine.AddSystem<engine::UiSystem>(renderer);
     Change ignored;
-    if (!pedalwing::GameFlow::Start(engine, registry, {}) || !RunUntilShown(engine, "MainMenu", ignored)) {
+    // Straight to the shed: the intro waits for a player.
+    pedalwing::GameFlowOptions options;
+    options.firstScene = game::GameManager::MAIN_MENU_SCENE_NAME;
+    if (!pedalwing::GameFlow::Start(engine, registry, options) || !RunUntilShown(engine, "MainMenu", ignored)) {
       state.SkipWithError("the shed did not open");
       return;
     }

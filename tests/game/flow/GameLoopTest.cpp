@@ -40,9 +40,12 @@
 #include "game/shed/BuildInteractable.h"
 #include "game/shed/ExitInteractable.h"
 #include "game/shed/ShedCameraOperator.h"
+#include "game/progress/PrefsManager.h"
 #include "game/ui/gameplay/GameplayCanvas.h"
 #include "game/ui/gameplay/LandedScreenController.h"
 #include "game/ui/gameplay/RewardScreenController.h"
+#include "game/ui/menus/GdprModal.h"
+#include "game/ui/menus/IntroCanvas.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/SourceTree.h"
@@ -55,7 +58,7 @@ using engine::Vector3;
 
 using testing_support::ContentDirectory;
 
-// The whole game from the start-up scene, on a store in a folder, played with the mouse through the platform's
+// The whole game from a new player's first start, on a store in a folder, played with the mouse through the platform's
 // input: every tap is a pointer press and release that the shed's ray casts and the interface's buttons
 // receive as a player's would. The flights are flown by the game's own autopilot.
 class GameLoopTest : public testing_support::HeadlessFixture {
@@ -139,6 +142,24 @@ class GameLoopTest : public testing_support::HeadlessFixture {
     return *found;
   }
 
+  // A new player's first start: the privacy consent, accepted, then the comic clicked through page by page
+  // until the game goes on to the shed.
+  void AcceptAndReadTheComic() {
+    Frames(40);  // the opening fade clears
+    const engine::Ref<game::IntroCanvas> intro(&Find<game::IntroCanvas>());
+    ASSERT_TRUE(intro->gdprPopup->GetSceneObject().ActiveSelf());
+    ASSERT_FALSE(intro->nextBtn->ActiveSelf());
+    ClickOn(intro->gdprPopup->acceptBtn->GetSceneObject());
+    ASSERT_TRUE(game::PrefsManager::GetBool(game::Constants::KEY_PRIVACY));
+    // Six panels, one click each, and one more to leave; a player reads each for half a second.
+    for (int click = 0; click < 7 && intro; ++click) {
+      Frames(15);
+      ASSERT_TRUE(intro->nextBtn->ActiveSelf());
+      ClickOn(*intro->nextBtn);
+    }
+    EXPECT_TRUE(game::PrefsManager::GetBool(game::Constants::KEY_INTRO_SHOWN));
+  }
+
   void WalkOutOfTheDoor() {
     auto& door = Find<game::ExitInteractable>();
     LookAt(door.GetSceneObject());
@@ -165,6 +186,8 @@ class GameLoopTest : public testing_support::HeadlessFixture {
   // From the start-up scene to the flight, whose seeded first flight (about 164 m) completes the game.
   void FlyToACompletingLanding() {
     engine::Random::InitState(4);
+    // Straight to the shed: the intro's panels would draw from the seeded sequence.
+    game::StartupFlow::FirstSceneOverride() = game::GameManager::MAIN_MENU_SCENE_NAME;
     ASSERT_TRUE(engine->Scenes().LoadScene(0));
     engine->Scenes().ProcessPendingLoad();
     PlayUntilSceneShows(game::GameManager::MAIN_MENU_SCENE_NAME);
@@ -207,10 +230,12 @@ class GameLoopTest : public testing_support::HeadlessFixture {
   engine::ScopedInputSource scopedInput{state};
 };
 
-TEST_F(GameLoopTest, FromTheShedToALandingAndBackToFitTheUnlockedPart) {
+TEST_F(GameLoopTest, FromTheFirstStartThroughTheShedToALandingAndBackToFitTheUnlockedPart) {
   engine::Random::InitState(4);
   ASSERT_TRUE(engine->Scenes().LoadScene(0));
   engine->Scenes().ProcessPendingLoad();
+  AcceptAndReadTheComic();
+  ASSERT_FALSE(HasFatalFailure());
   PlayUntilSceneShows(game::GameManager::MAIN_MENU_SCENE_NAME);
   ASSERT_FALSE(HasFatalFailure());
   // The shed is lit by its lamps: four of them may reach each object at every quality level.

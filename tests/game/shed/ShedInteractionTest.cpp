@@ -50,7 +50,7 @@ class ShedInteractionTest : public ShedFixture {
     // The shed's fade from black is over, and the first tap is no double tap.
     Frames(30);
   }
-  // The settings screen is another task's: a bare screen stands in for it, opened by the radio.
+  // A bare screen stands in for the settings screen, so these tests see the shed's own rules alone.
   game::MenuCanvas& GiveRadioAScreen() {
     engine::SceneObject& object = Create("Settings Screen");
     object.AddComponent<engine::RectTransform>();
@@ -108,6 +108,7 @@ TEST_F(ShedInteractionTest, AfterTheSettingsCloseTheBenchAnswersAtOnce) {
 
 // A screen without its canvas opens nothing: it says so, and the shed stays free.
 TEST_F(ShedInteractionTest, ObjectsWhoseScreensAreMissingOpenNothing) {
+  radio->canvas.Reset();
   Tap(*radio);
   EXPECT_FALSE(input->IsUsingInteractable());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Message,
