@@ -42,7 +42,7 @@ std::filesystem::path DefaultContentDirectory(const char* argv0) {
   std::error_code error;
   std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) executable = std::filesystem::absolute(argv0, error);
-  const std::filesystem::path beside = executable.parent_path() / "content";
+  std::filesystem::path beside = executable.parent_path() / "content";
   if (!error && std::filesystem::is_directory(beside, error)) return beside;
   return PEDALWING_SOURCE_CONTENT_DIR;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 #include <map>
 #include <utility>
 
@@ -134,8 +135,8 @@ void Animator::Compile() {
     transition.to = FindStateIndex(source.to);
     if ((!fromAny && transition.from < 0) || transition.to < 0) {
       const std::string& missing = transition.to < 0 ? source.to : source.from;
-      WarnOnce("cs:" + missing, owner + " has no state '" + missing + "'; the transition '" + source.from +
-                                   "' -> '" + source.to + "' is skipped");
+      WarnOnce("cs:" + missing, fmt::format("{} has no state '{}'; the transition '{}' -> '{}' is skipped", owner,
+                                            missing, source.from, source.to));
       continue;
     }
     for (const AnimatorCondition& sourceCondition : source.conditions) {

@@ -133,7 +133,7 @@ bool MusicScore::Compose(std::string& field, std::string& problem) {
   }
   for (const auto& [name, instrument] : instruments) {
     if (!CheckInstrument(instrument, field, problem)) {
-      field = "instruments." + name + "." + field;
+      field = fmt::format("instruments.{}.{}", name, field);
       return false;
     }
   }
@@ -150,7 +150,7 @@ bool MusicScore::Compose(std::string& field, std::string& problem) {
     const MusicInstrument& played = instrument->second;
     if (!RangeRules::Check({{"arpeggioStep", part.arpeggioStep, 1.0f / 64.0f, 64.0f}, {"gain", part.gain, 0.0f, 16.0f}},
                     field, problem)) {
-      field = at + "." + field;
+      field = fmt::format("{}.{}", at, field);
       return false;
     }
     for (size_t k = 0; k < part.arpeggio.size(); ++k) {
@@ -161,7 +161,7 @@ bool MusicScore::Compose(std::string& field, std::string& problem) {
       }
     }
     for (const auto& [section, text] : part.sections) {
-      const std::string sectionField = at + ".sections." + section;
+      const std::string sectionField = fmt::format("{}.sections.{}", at, section);
       const auto bars = sectionBars.find(section);
       if (bars == sectionBars.end()) {
         field = sectionField;

@@ -89,7 +89,7 @@ void RenderLayer(const SoundLayer& layer, float rate, int32_t seed, float render
   LayerRenderer renderer(layer, rate, seed);
   // Jitter draws come from a stream of their own, so changing one layer's jitter leaves its noise alone.
   NoiseGenerator jitter(Waveform::WhiteNoise, seed ^ 0x5bd1e995);
-  auto toSamples = [rate](float seconds) { return static_cast<size_t>(std::max(0.0f, seconds) * rate + 0.5f); };
+  auto toSamples = [rate](float seconds) { return static_cast<size_t>(std::lround(std::max(0.0f, seconds) * rate)); };
   const float interval = layer.repeat;
   int played = 0;
   for (float at = layer.start; at < renderSeconds; at += interval) {
@@ -111,8 +111,8 @@ void RenderLayer(const SoundLayer& layer, float rate, int32_t seed, float render
 
 std::vector<float> SoundSynth::Render(const SoundDefinition& sound) {
   const auto rate = static_cast<float>(sound.sampleRate);
-  const auto frames = static_cast<size_t>(sound.duration * rate + 0.5f);
-  const auto seam = sound.loop ? static_cast<size_t>(sound.crossfade * rate + 0.5f) : 0;
+  const auto frames = static_cast<size_t>(std::lround(sound.duration * rate));
+  const auto seam = sound.loop ? static_cast<size_t>(std::lround(sound.crossfade * rate)) : 0;
   std::vector<float> out(frames + seam, 0.0f);
   const float renderSeconds = static_cast<float>(out.size()) / rate;
   for (size_t i = 0; i < sound.layers.size(); ++i)

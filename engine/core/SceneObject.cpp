@@ -16,7 +16,7 @@ SceneObject::~SceneObject() {
 
 std::string SceneObject::Path() const {
   std::string path = "/" + name;
-  for (const SceneObject* up = parent; up; up = up->parent) path = "/" + up->name + path;
+  for (const SceneObject* up = parent; up; up = up->parent) path.insert(0, up->name).insert(0, 1, '/');
   return path;
 }
 

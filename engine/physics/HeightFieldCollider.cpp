@@ -47,7 +47,7 @@ float HeightFieldCollider::SampleHeight(float localX, float localZ) const {
   const int j = std::min(static_cast<int>(gz), resolution - 2);
   const float u = gx - static_cast<float>(i);
   const float v = gz - static_cast<float>(j);
-  auto at = [&](int x, int z) { return heights[static_cast<size_t>(z * resolution + x)]; };
+  auto at = [&](int x, int z) { return heights[static_cast<size_t>(z) * resolution + x]; };
   // Bullet's default split runs from (i, j + 1) to (i + 1, j).
   float h = 0.0f;
   if (u + v <= 1.0f) {

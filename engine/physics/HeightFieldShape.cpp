@@ -10,8 +10,9 @@ constexpr int Y_UP = 1;
 
 // Bullet's grid index of a local coordinate: rounds half away from zero, in double precision as Bullet does.
 int Quantized(float value) {
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings): Bullet's own expression, kept so that the indices agree with it
   if (value < 0.0) return static_cast<int>(value - 0.5);
-  return static_cast<int>(value + 0.5);
+  return static_cast<int>(value + 0.5);  // NOLINT(bugprone-incorrect-roundings): as above
 }
 
 // Bullet's order of comparisons, so that equal heights resolve alike.

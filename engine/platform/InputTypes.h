@@ -5,7 +5,8 @@
 
 namespace engine {
 
-// Keys by their position on a US layout (so WASD stays WASD on any layout).
+// Keys by their position on a US layout (so WASD stays WASD on any layout). One row per group of keys:
+// clang-format off
 enum class Key : uint8_t {
   None = 0,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -16,6 +17,7 @@ enum class Key : uint8_t {
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
   Count
 };
+// clang-format on
 
 // Buttons of a game controller, by position (A is the bottom face button).
 enum class GamepadButton : uint8_t {

@@ -9,7 +9,7 @@
 #include "engine/platform/InputState.h"
 #include "engine/platform/Window.h"
 
-struct _SDL_GameController;
+struct _SDL_GameController;  // NOLINT(bugprone-reserved-identifier): SDL's own name for the type
 union SDL_Event;
 
 namespace engine {

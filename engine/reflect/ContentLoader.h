@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -45,6 +46,7 @@ class ContentLoader {
  private:
   enum class Kind { DataAsset, Prefab, Scene };
   enum class State { Pending, Building, Done, Failed };
+  // NOLINTNEXTLINE(bugprone-exception-escape): its moves are its members', none of which throws (asserted below)
   struct Entry {
     ContentFile file;
     nlohmann::json json;
@@ -55,6 +57,7 @@ class ContentLoader {
     State state = State::Pending;
     double seconds = 0.0;
   };
+  static_assert(std::is_nothrow_move_constructible_v<Entry> && std::is_nothrow_move_assignable_v<Entry>);
   struct Timing {
     Entry* entry;
     std::chrono::steady_clock::time_point start;

@@ -7,3 +7,14 @@
 #else
 #include <epoxy/gl.h>
 #endif
+
+#include <cstddef>
+
+namespace engine {
+
+// GL takes a byte offset into the bound buffer (vertex attributes, element ranges) in a pointer argument.
+inline const void* GlBufferOffset(size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr): the API's own convention
+}
+
+}  // namespace engine

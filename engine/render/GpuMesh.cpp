@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/GlApi.h"
 #include "engine/render/Shader.h"
@@ -41,11 +42,11 @@ GpuMesh::GpuMesh(const MeshArrays& arrays) {
     const Vector3 normal = hasNormals ? arrays.normals[i] : Vector3(0.0f, 1.0f, 0.0f);
     const Color color = hasColors ? arrays.colors[i] : Color(1.0f);
     const Vector2 uv = hasUvs ? arrays.uvs[i] : Vector2(0.0f);
-    std::memcpy(out, &arrays.positions[i], 12);
-    std::memcpy(out + 12, &normal, 12);
+    std::memcpy(out, glm::value_ptr(arrays.positions[i]), 12);
+    std::memcpy(out + 12, glm::value_ptr(normal), 12);
     const uint8_t rgba[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
     std::memcpy(out + 24, rgba, 4);
-    std::memcpy(out + 28, &uv, 8);
+    std::memcpy(out + 28, glm::value_ptr(uv), 8);
   }
 
   glGenVertexArrays(1, &vertexArray);
@@ -55,13 +56,13 @@ GpuMesh::GpuMesh(const MeshArrays& arrays) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size()), vertices.data(), GL_STATIC_DRAW);
   const auto stride = static_cast<GLsizei>(VERTEX_BYTES);
   glEnableVertexAttribArray(Shader::ATTRIBUTE_POSITION);
-  glVertexAttribPointer(Shader::ATTRIBUTE_POSITION, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glVertexAttribPointer(Shader::ATTRIBUTE_POSITION, 3, GL_FLOAT, GL_FALSE, stride, GlBufferOffset(0));
   glEnableVertexAttribArray(Shader::ATTRIBUTE_NORMAL);
-  glVertexAttribPointer(Shader::ATTRIBUTE_NORMAL, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+  glVertexAttribPointer(Shader::ATTRIBUTE_NORMAL, 3, GL_FLOAT, GL_FALSE, stride, GlBufferOffset(12));
   glEnableVertexAttribArray(Shader::ATTRIBUTE_COLOR);
-  glVertexAttribPointer(Shader::ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(24));
+  glVertexAttribPointer(Shader::ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, GlBufferOffset(24));
   glEnableVertexAttribArray(Shader::ATTRIBUTE_UV);
-  glVertexAttribPointer(Shader::ATTRIBUTE_UV, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(28));
+  glVertexAttribPointer(Shader::ATTRIBUTE_UV, 2, GL_FLOAT, GL_FALSE, stride, GlBufferOffset(28));
   for (unsigned column = 0; column < 4; ++column) {
     glEnableVertexAttribArray(Shader::ATTRIBUTE_MODEL + column);
     glVertexAttribDivisor(Shader::ATTRIBUTE_MODEL + column, 1);
@@ -85,7 +86,7 @@ void GpuMesh::BindWithInstances(unsigned instanceBuffer, size_t byteOffset) cons
   const auto stride = static_cast<GLsizei>(INSTANCE_BYTES);
   for (unsigned column = 0; column < 4; ++column)
     glVertexAttribPointer(Shader::ATTRIBUTE_MODEL + column, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(byteOffset + column * 4 * sizeof(float)));
+                          GlBufferOffset(byteOffset + column * 4 * sizeof(float)));
 }
 
 int GpuMesh::IndexCount(int subMesh) const {
@@ -97,7 +98,7 @@ void GpuMesh::DrawInstanced(int instanceCount, int subMesh) const {
   const int count = IndexCount(subMesh);
   if (count == 0 || instanceCount <= 0) return;
   const size_t start = subMesh < 0 ? 0 : ranges[static_cast<size_t>(subMesh)].indexStart;
-  glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(start * sizeof(uint32_t)),
+  glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, GlBufferOffset(start * sizeof(uint32_t)),
                           instanceCount);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -64,9 +65,9 @@ RenderSystem::RenderSystem(std::filesystem::path shaderDirectory)
   glBindBuffer(GL_ARRAY_BUFFER, lineBuffer);
   const auto stride = static_cast<GLsizei>(LINE_FLOATS * sizeof(float));
   glEnableVertexAttribArray(Shader::ATTRIBUTE_POSITION);
-  glVertexAttribPointer(Shader::ATTRIBUTE_POSITION, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glVertexAttribPointer(Shader::ATTRIBUTE_POSITION, 3, GL_FLOAT, GL_FALSE, stride, GlBufferOffset(0));
   glEnableVertexAttribArray(Shader::ATTRIBUTE_COLOR);
-  glVertexAttribPointer(Shader::ATTRIBUTE_COLOR, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(Shader::ATTRIBUTE_COLOR, 4, GL_FLOAT, GL_FALSE, stride, GlBufferOffset(3 * sizeof(float)));
   glGenVertexArrays(1, &emptyVertexArray);
   glGenBuffers(1, &trailBuffer);
   glGenVertexArrays(1, &trailVertexArray);
@@ -630,7 +631,7 @@ void RenderSystem::SetBlending(const Material& material, bool keepAlpha) {
 void RenderSystem::DrawItems(const std::vector<DrawItem>& items, bool batch, bool shadowPass) {
   if (items.empty()) return;
   instanceData.resize(items.size() * 16);
-  for (size_t i = 0; i < items.size(); ++i) std::memcpy(&instanceData[i * 16], items[i].model, sizeof(float) * 16);
+  for (size_t i = 0; i < items.size(); ++i) std::memcpy(&instanceData[i * 16], glm::value_ptr(*items[i].model), sizeof(float) * 16);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(),
                GL_STREAM_DRAW);

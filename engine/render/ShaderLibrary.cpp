@@ -1,5 +1,6 @@
 #include "engine/render/ShaderLibrary.h"
 
+#include <fmt/format.h>
 #include <fstream>
 #include <sstream>
 
@@ -49,7 +50,7 @@ Shader* ShaderLibrary::Get(const std::string& name, const std::vector<std::strin
     std::string expanded;
     if (!ShaderSource::ExpandIncludes(text, readInclude, expanded, error) ||
         !ShaderSource::Prepare(expanded, stages[i], dialect, allDefines, sources[i], error)) {
-      Log::Error("Shader '" + name + "': " + path.string() + ": " + error);
+      Log::Error(fmt::format("Shader '{}': {}: {}", name, path.string(), error));
       return nullptr;
     }
   }

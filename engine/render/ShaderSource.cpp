@@ -1,6 +1,7 @@
 #include "engine/render/ShaderSource.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace engine {
 namespace {
@@ -19,7 +20,7 @@ std::string IncludeName(std::string_view line, std::string& error) {
     error = "an include takes one file name in double quotes";
     return "";
   }
-  const std::string name(rest.substr(open + 1, close - open - 1));
+  std::string name(rest.substr(open + 1, close - open - 1));
   // Only files beside the shaders: no folders, no way out of the shader folder.
   if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos) {
     error = "an include names a file of the shader folder: \"" + name + "\" is not one";
@@ -45,8 +46,8 @@ bool Expand(std::string_view text, int sourceString, Expansion& state, std::stri
     std::string problem;
     const std::string name = IncludeName(line, problem);
     auto fail = [&](const std::string& why) {
-      error = "line " + std::to_string(lineNumber) + ": " + why;
-      for (auto it = state.open.rbegin(); it != state.open.rend(); ++it) error = *it + ": " + error;
+      error = fmt::format("line {}: {}", lineNumber, why);
+      for (auto it = state.open.rbegin(); it != state.open.rend(); ++it) error.insert(0, ": ").insert(0, *it);
       return false;
     };
     if (!problem.empty()) return fail(problem);

@@ -35,7 +35,7 @@ std::optional<std::filesystem::path> DataDirectory::Ensure(std::string* problem)
     if (problem) *problem = std::move(message);
     return std::nullopt;
   };
-  const std::optional<std::filesystem::path> directory = Resolve();
+  std::optional<std::filesystem::path> directory = Resolve();
   if (!directory) return fail(fmt::format("No data directory: set {}, XDG_DATA_HOME or HOME", OVERRIDE_VARIABLE));
   std::error_code error;
   std::filesystem::create_directories(*directory, error);

@@ -73,7 +73,7 @@ bool LocalizedString::UnsubscribeStringChanged(Token token) {
 std::string LocalizedString::GetLocalizedString() const {
   if (IsEmpty()) return {};
   Localization& localization = Service();
-  const std::string text = localization.GetString(table, entry);
+  std::string text = localization.GetString(table, entry);
   if (variables.empty()) return text;
   std::vector<std::string> unknown;
   std::string formatted = SmartFormat::Format(

@@ -46,9 +46,11 @@ void LayoutGroup::Arrange() {
     const int rows = (count + columns - 1) / columns;
     const int usedColumns = std::min(columns, count);
     for (int i = 0; i < count; ++i) {
+      const int column = i % columns;
+      const int row = i / columns;
       sizes[i] = cellSize;
-      offsets[i] = Vector2(static_cast<float>(i % columns) * (cellSize.x + spacing.x),
-                           static_cast<float>(i / columns) * (cellSize.y + spacing.y));
+      offsets[i] = Vector2(static_cast<float>(column) * (cellSize.x + spacing.x),
+                           static_cast<float>(row) * (cellSize.y + spacing.y));
     }
     block = Vector2(static_cast<float>(usedColumns) * cellSize.x + static_cast<float>(usedColumns - 1) * spacing.x,
                     static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y);
@@ -70,8 +72,10 @@ void LayoutGroup::Arrange() {
   }
 
   const int alignment = static_cast<int>(childAlignment);
-  const float horizontalShare = static_cast<float>(alignment % 3) * 0.5f;  // 0 left, 0.5 centre, 1 right
-  const float verticalShare = static_cast<float>(alignment / 3) * 0.5f;    // 0 top, 0.5 middle, 1 bottom
+  const int alignmentColumn = alignment % 3;  // 0 left, 1 centre, 2 right
+  const int alignmentRow = alignment / 3;     // 0 top, 1 middle, 2 bottom
+  const float horizontalShare = static_cast<float>(alignmentColumn) * 0.5f;
+  const float verticalShare = static_cast<float>(alignmentRow) * 0.5f;
   const Vector2 blockOrigin(padding.x + (innerWidth - block.x) * horizontalShare,
                             padding.z + (innerHeight - block.y) * verticalShare);
   for (size_t i = 0; i < children.size(); ++i) {

@@ -46,14 +46,14 @@ void UiGpu::EnsureObjects() {
   const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
   glEnableVertexAttribArray(ATTRIBUTE_POSITION);
   glVertexAttribPointer(ATTRIBUTE_POSITION, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+                        GlBufferOffset(offsetof(UiVertex, position)));
   glEnableVertexAttribArray(ATTRIBUTE_UV);
-  glVertexAttribPointer(ATTRIBUTE_UV, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+  glVertexAttribPointer(ATTRIBUTE_UV, 2, GL_FLOAT, GL_FALSE, stride, GlBufferOffset(offsetof(UiVertex, uv)));
   glEnableVertexAttribArray(ATTRIBUTE_COLOR);
   glVertexAttribPointer(ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+                        GlBufferOffset(offsetof(UiVertex, color)));
   glEnableVertexAttribArray(ATTRIBUTE_PAGE);
-  glVertexAttribPointer(ATTRIBUTE_PAGE, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, page)));
+  glVertexAttribPointer(ATTRIBUTE_PAGE, 1, GL_FLOAT, GL_FALSE, stride, GlBufferOffset(offsetof(UiVertex, page)));
   glBindVertexArray(0);
   spriteTexture = MakeTexture();
   glyphTexture = MakeTexture();
@@ -130,7 +130,7 @@ void UiGpu::BindAtlases(const Shader& shader) const {
 
 void UiGpu::Draw(size_t first, size_t count) const {
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                 reinterpret_cast<const void*>(first * sizeof(uint32_t)));
+                 GlBufferOffset(first * sizeof(uint32_t)));
 }
 
 void UiGpu::Finish() const {

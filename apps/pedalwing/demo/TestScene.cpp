@@ -201,7 +201,7 @@ std::shared_ptr<Mesh> GroundChunk(int index) {
   std::vector<Vector3> normals;
   std::vector<Color> colors;
   std::vector<uint32_t> indices;
-  positions.reserve(static_cast<size_t>(columns * rows * 6));
+  positions.reserve(static_cast<size_t>(columns) * rows * 6);
   auto vertex = [&](int i, int j) {
     const float x = x0 + static_cast<float>(i) * CELL;
     const float z = GROUND_NEAR_Z + static_cast<float>(j) * CELL;

@@ -36,7 +36,7 @@ fs::path DefaultContentDirectory() {
   std::error_code error;
   const fs::path executable = fs::read_symlink("/proc/self/exe", error);
   if (!error) {
-    const fs::path beside = executable.parent_path() / "content";
+    fs::path beside = executable.parent_path() / "content";
     if (fs::is_directory(beside, error)) return beside;
   }
   return PEDALWING_SOURCE_CONTENT_DIR;
@@ -47,7 +47,7 @@ fs::path CreateTemporaryDirectory() {
   std::random_device entropy;
   const fs::path base = fs::temp_directory_path();
   for (int tries = 0; tries < 100; ++tries) {
-    const fs::path candidate = base / fmt::format("pedalwing-sim-{:08x}", entropy());
+    fs::path candidate = base / fmt::format("pedalwing-sim-{:08x}", entropy());
     std::error_code error;
     if (fs::create_directory(candidate, error)) return candidate;
   }

@@ -143,8 +143,10 @@ class RawScene {
     shapes.push_back(std::move(field));
 
     for (int i = 0; i < busy_scene::PROP_COUNT; ++i) {
-      const float x = -12.0f + 4.0f * static_cast<float>(i % 6);
-      const float z = -8.0f + 4.0f * static_cast<float>(i / 6);
+      const int column = i % 6;
+      const int row = i / 6;
+      const float x = -12.0f + 4.0f * static_cast<float>(column);
+      const float z = -8.0f + 4.0f * static_cast<float>(row);
       btCollisionShape* shape = nullptr;
       switch (i % 4) {
         case 0:

@@ -113,7 +113,7 @@ constexpr int OBJECTS = 200;
 // Object i sits under object (i - 1) / 4, so the tree is four wide and four or five deep.
 std::string PathOf(int index) {
   std::string path;
-  for (int at = index; at > 0; at = (at - 1) / 4) path = fmt::format("/N{}", at) + path;
+  for (int at = index; at > 0; at = (at - 1) / 4) path.insert(0, fmt::format("/N{}", at));
   return "/N0" + path;
 }
 

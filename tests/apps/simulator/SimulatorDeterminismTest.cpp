@@ -1,7 +1,6 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -24,6 +23,7 @@
 #include "game/core/ContentTypes.h"
 #include "game/flow/FlightSceneBuilder.h"
 #include "game/world/SO_LevelData.h"
+#include "tests/apps/simulator/SimulatorProcess.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/SourceTree.h"
 
@@ -69,33 +69,6 @@ class SimulatorDeterminismTest : public ::testing::Test {
   testing_support::TempDirectory store;
   engine::AssetRegistry registry;
 };
-
-// The executable's --json lines, one object each; the exit code in code, whatever else it printed in other.
-std::vector<nlohmann::json> RunExecutable(const std::string& arguments, int& code, std::string& other) {
-  const std::string command = std::string(PEDALWING_SIM_EXECUTABLE) + " --json " + arguments + " 2>&1";
-  std::vector<nlohmann::json> lines;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) {
-    code = -1;
-    return lines;
-  }
-  std::string text;
-  char buffer[4096];
-  while (const size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, read);
-  code = pclose(pipe);
-  for (size_t start = 0; start < text.size();) {
-    const size_t end = text.find('\n', start);
-    const std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.front() == '{') {
-      lines.push_back(nlohmann::json::parse(line, nullptr, false));
-    } else {
-      other += line + "\n";
-    }
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
-}
 
 TEST_F(SimulatorDeterminismTest, AnAttemptFliesTheSameAfterOthersAsAloneOnItsSeed) {
   FlightSimulator inOrder = Simulator(SEED, SHORT_ATTEMPT_SECONDS);
@@ -190,12 +163,12 @@ TEST(SimulatorProcessTest, AttemptsInOneProcessMatchOneProcessPerAttempt) {
   int code = 0;
   std::string other;
   const std::vector<nlohmann::json> together =
-      RunExecutable(fmt::format("--attempts 2 --seed {}", SEED), code, other);
+      RunSimulator(fmt::format("--attempts 2 --seed {}", SEED), code, other);
   ASSERT_EQ(code, 0) << other;
   ASSERT_EQ(together.size(), 3u) << other;
   EXPECT_TRUE(together[2].value("summary", false));
   const std::vector<nlohmann::json> alone =
-      RunExecutable(fmt::format("--attempts 1 --seed {}", FlightSimulator::AttemptSeed(SEED, 2)), code, other);
+      RunSimulator(fmt::format("--attempts 1 --seed {}", FlightSimulator::AttemptSeed(SEED, 2)), code, other);
   ASSERT_EQ(code, 0) << other;
   ASSERT_EQ(alone.size(), 2u) << other;
   EXPECT_EQ(alone[0]["attempt"], 1);
@@ -220,9 +193,9 @@ TEST(SimulatorProcessTest, AttemptsFlyAgainstTheStoreInTheDataFolderAndLeaveItAs
   int code = 0;
   std::string other;
   const std::vector<nlohmann::json> stored =
-      RunExecutable("--attempts 1 --seed 5 --data-dir " + data.Path().string(), code, other);
+      RunSimulator("--attempts 1 --seed 5 --data-dir " + data.Path().string(), code, other);
   ASSERT_EQ(code, 0) << other;
-  const std::vector<nlohmann::json> fresh = RunExecutable("--attempts 1 --seed 5", code, other);
+  const std::vector<nlohmann::json> fresh = RunSimulator("--attempts 1 --seed 5", code, other);
   ASSERT_EQ(code, 0) << other;
   ASSERT_FALSE(stored.empty());
   ASSERT_FALSE(fresh.empty());
@@ -237,9 +210,9 @@ TEST(SimulatorProcessTest, AttemptsFlyAgainstTheStoreInTheDataFolderAndLeaveItAs
 TEST(SimulatorProcessTest, FourJobsPrintTheLinesOfOneJobLineForLine) {
   int code = 0;
   std::string other;
-  const std::vector<nlohmann::json> one = RunExecutable("--attempts 9 --seed 11", code, other);
+  const std::vector<nlohmann::json> one = RunSimulator("--attempts 9 --seed 11", code, other);
   ASSERT_EQ(code, 0) << other;
-  const std::vector<nlohmann::json> four = RunExecutable("--attempts 9 --seed 11 --jobs 4", code, other);
+  const std::vector<nlohmann::json> four = RunSimulator("--attempts 9 --seed 11 --jobs 4", code, other);
   ASSERT_EQ(code, 0) << other;
   ASSERT_EQ(one.size(), 10u);
   ASSERT_EQ(four.size(), 10u);

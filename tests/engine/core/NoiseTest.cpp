@@ -69,7 +69,8 @@ TEST(NoiseTest, StaysWithinZeroToOneAndUsesTheRange) {
   double sum = 0.0;
   constexpr int SAMPLES = 200000;
   for (int i = 0; i < SAMPLES; ++i) {
-    const float x = static_cast<float>(i % 997) * 0.731f - 300.0f + static_cast<float>(i / 997) * 517.0f;
+    const int lap = i / 997;  // each lap of 997 samples starts 517 further along
+    const float x = static_cast<float>(i % 997) * 0.731f - 300.0f + static_cast<float>(lap) * 517.0f;
     const float y = static_cast<float>(i % 641) * 0.419f - 150.0f;
     const float value = Noise::Perlin(x, y);
     ASSERT_GE(value, 0.0f) << "at (" << x << ", " << y << ")";
@@ -122,6 +123,7 @@ TEST(NoiseTest, IsSmoothAcrossCellBordersIncludingNegativeAndFarCoordinates) {
 TEST(NoiseTest, GridMatchesSingleSamplesBitForBit) {
   // Wider than one internal block of columns, and across negative, zero and far cells.
   std::vector<float> xs;
+  xs.reserve(302);
   for (int i = 0; i < 300; ++i) xs.push_back(-3.3f + static_cast<float>(i) * 0.0371f);
   xs.push_back(100123.5f);
   xs.push_back(-54321.1f);

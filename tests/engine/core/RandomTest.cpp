@@ -54,6 +54,7 @@ TEST(RandomTest, DrawsAreFixedForAGivenSeed) {
 TEST(RandomTest, DefaultStreamReplaysFromSeedAndFromSavedState) {
   Random::InitState(99);
   std::vector<float> first;
+  first.reserve(20);
   for (int i = 0; i < 20; ++i) first.push_back(Random::Range(0.0f, 10.0f));
   Random::InitState(99);
   for (int i = 0; i < 20; ++i) ASSERT_EQ(Random::Range(0.0f, 10.0f), first[i]);
@@ -158,7 +159,7 @@ TEST(RandomTest, ValueIsUniformOnAverage) {
     belowQuarter += value < 0.25f ? 1 : 0;
   }
   EXPECT_NEAR(sum / DRAWS, 0.5, 0.01);
-  EXPECT_NEAR(belowQuarter, DRAWS / 4, DRAWS / 40);
+  EXPECT_NEAR(belowQuarter, DRAWS / 4.0, DRAWS / 40.0);
 }
 
 }  // namespace

@@ -65,8 +65,7 @@ Routine Outer(std::vector<std::string>& trace, bool& freed) {
 
 // Where the machine stack is while the caller runs (coroutine frames themselves live on the heap).
 [[gnu::noinline]] std::uintptr_t StackPosition() {
-  volatile char here = 0;
-  return reinterpret_cast<std::uintptr_t>(&here);
+  return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
 }
 
 // Awaits a chain of depth routines, none of which waits; each notes the stack position it starts at, and counts

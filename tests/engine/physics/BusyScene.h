@@ -33,7 +33,7 @@ inline std::vector<float> TerrainHeights() {
     for (int i = 0; i < TERRAIN_RESOLUTION; ++i) {
       const float x = static_cast<float>(i) / (TERRAIN_RESOLUTION - 1);
       const float z = static_cast<float>(j) / (TERRAIN_RESOLUTION - 1);
-      heights[static_cast<size_t>(j * TERRAIN_RESOLUTION + i)] =
+      heights[static_cast<size_t>(j) * TERRAIN_RESOLUTION + i] =
           0.5f + 0.25f * std::sin(x * 12.0f) * std::cos(z * 9.0f) - 0.2f * x;
     }
   }
@@ -202,8 +202,10 @@ inline Handles Build(engine::Scene& scene, float driverStrength = 1.0f) {
   field.SetHeights(TERRAIN_RESOLUTION, Vector3(TERRAIN_SIZE, TERRAIN_HEIGHT, TERRAIN_SIZE), TerrainHeights());
 
   for (int i = 0; i < PROP_COUNT; ++i) {
-    const float x = -12.0f + 4.0f * static_cast<float>(i % 6);
-    const float z = -8.0f + 4.0f * static_cast<float>(i / 6);
+    const int column = i % 6;
+    const int row = i / 6;
+    const float x = -12.0f + 4.0f * static_cast<float>(column);
+    const float z = -8.0f + 4.0f * static_cast<float>(row);
     engine::SceneObject& prop = scene.CreateObject("Prop" + std::to_string(i));
     prop.GetTransform().SetPosition(Vector3(x, GroundY(x, z) + 2.0f + 0.3f * static_cast<float>(i % 4), z));
     prop.GetTransform().SetEulerAngles(Vector3(10.0f * static_cast<float>(i), 7.0f * static_cast<float>(i), 0.0f));

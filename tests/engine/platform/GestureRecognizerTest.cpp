@@ -107,6 +107,8 @@ struct Case {
 
 Script TapAt(Script script, int64_t source, Vector2 at) { return script.Down(source, at).Frame().Frame().Up(source, at).Frame(); }
 
+// One case a line, each script as its gesture reads:
+// clang-format off
 std::vector<Case> Cases() {
   const Vector2 p(100, 100);
   std::vector<Case> cases;
@@ -156,6 +158,7 @@ std::vector<Case> Cases() {
   cases.push_back({"wheelZooms", Script().Wheel(2.0f).Frame().Wheel(-1.0f).Frame(), {}, Vector2(0.0f), 0.1f});
   return cases;
 }
+// clang-format on
 
 TEST(PlatformGestureRecognizerTest, ScriptedStreamsGiveTheirGestures) {
   for (const Case& c : Cases()) {

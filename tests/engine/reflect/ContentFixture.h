@@ -18,6 +18,7 @@ inline engine::LoadResult LoadTexts(engine::AssetRegistry& registry,
   RegisterTestTypes();
   engine::RegisterRenderTypes();
   std::vector<engine::ContentFile> content;
+  content.reserve(files.size());
   for (const auto& [path, text] : files) content.push_back({path, "content/" + path, text});
   return registry.LoadFiles(std::move(content));
 }

@@ -35,6 +35,7 @@ class AdditionalLightsTest : public testing_support::HeadlessFixture {
   static engine::BoundingBox Box(const Vector3& centre) { return engine::BoundingBox::FromCenterExtents(centre, Vector3(0.5f)); }
   static std::vector<const Light*> LightsOf(const AdditionalLights& lights, uint32_t set) {
     std::vector<const Light*> found;
+    found.reserve(static_cast<size_t>(lights.SetSize(set)));
     for (int place = 0; place < lights.SetSize(set); ++place) found.push_back(lights.LightIn(set, place));
     return found;
   }
@@ -43,6 +44,7 @@ class AdditionalLightsTest : public testing_support::HeadlessFixture {
 TEST_F(AdditionalLightsTest, AnObjectTakesTheBrightestLightsThatReachItUpToTheLimit) {
   Light& main = AddLight(LightType::Directional, Vector3(0), 0.0f);
   std::vector<Light*> row;  // nearest first: brightest first
+  row.reserve(9);
   for (int k = 0; k < 9; ++k) row.push_back(&AddLight(LightType::Point, Vector3(1.5f + k, 0, 0), 20.0f));
   Light& away = AddLight(LightType::Spot, Vector3(0, 3, 0), 20.0f, 100.0f);
   away.GetTransform().SetForward(Vector3(0, 1, 0));  // shining up, away from the box

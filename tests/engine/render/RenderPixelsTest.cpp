@@ -86,7 +86,8 @@ TEST_F(RenderPixelsTest, TheFadeOverlayAtFullDarknessGivesBlackAndHalfwayHalves)
 
   engine::ScreenFade::SetAlpha(0.5f);
   DrawFrame();
-  EXPECT_NEAR(At(WIDTH / 2, HEIGHT / 2).r, 128, 2);
+  const Pixel centre = At(WIDTH / 2, HEIGHT / 2);
+  EXPECT_NEAR(centre.r, 128, 2);
 }
 
 TEST_F(RenderPixelsTest, TheLightsShadowFallsOnTheGroundBesideTheCaster) {

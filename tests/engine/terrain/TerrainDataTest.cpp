@@ -51,7 +51,7 @@ TEST(TerrainDataTest, InterpolatedHeightAndNormalFollowAnInclinedPlane) {
   data.SetSize(Vector3(100.0f, 40.0f, 100.0f));
   std::vector<float> heights(81);
   for (int z = 0; z < 9; ++z)
-    for (int x = 0; x < 9; ++x) heights[static_cast<size_t>(z * 9 + x)] = 0.25f + 0.5f * static_cast<float>(x) / 8.0f;
+    for (int x = 0; x < 9; ++x) heights[static_cast<size_t>(z) * 9 + x] = 0.25f + 0.5f * static_cast<float>(x) / 8.0f;
   ASSERT_TRUE(data.SetHeights(heights));
 
   for (const float u : {0.0f, 0.3f, 0.55f, 1.0f}) EXPECT_NEAR(data.GetInterpolatedHeight(u, 0.7f), 40.0f * (0.25f + 0.5f * u), 1e-4f);

@@ -28,7 +28,7 @@ std::shared_ptr<engine::TerrainData> BumpyData() {
   std::vector<float> heights(17 * 17);
   for (int z = 0; z < 17; ++z)
     for (int x = 0; x < 17; ++x)
-      heights[static_cast<size_t>(z * 17 + x)] = z == 0 ? 0.0f : 0.5f + 0.4f * std::sin(0.7f * x) * std::cos(0.4f * z);
+      heights[static_cast<size_t>(z) * 17 + x] = z == 0 ? 0.0f : 0.5f + 0.4f * std::sin(0.7f * x) * std::cos(0.4f * z);
   data->SetHeights(heights);
   return data;
 }
@@ -44,7 +44,7 @@ TEST(TerrainMeshBuilderTest, OneUpFacingVertexPerSampleWithTheDataNormalsAndAFlo
   ASSERT_EQ(mesh.TriangleCount(), 16u * 16u * 2u);
   for (int z = 0; z < 17; z += 5) {
     for (int x = 0; x < 17; x += 3) {
-      const size_t i = static_cast<size_t>(z * 17 + x);
+      const size_t i = static_cast<size_t>(z) * 17 + x;
       EXPECT_EQ(mesh.positions[i], Vector3(4.0f * x, data->GetHeight(x, z), 4.0f * z));
       EXPECT_EQ(mesh.normals[i], data->GetSampleNormal(x, z));
       if (z == 0) EXPECT_EQ(mesh.colors[i], palette.floorColor);

@@ -111,7 +111,7 @@ TEST_F(UiPixels, ImagesAndTextLandWhereTheirRectsSay) {
   // Half-transparent white over the dark blue background.
   const Pixel blend = At(380, 50);
   EXPECT_NEAR(blend.r, 128, 3);
-  EXPECT_NEAR(blend.b, (255 + 51) / 2, 3);
+  EXPECT_NEAR(blend.b, (255 + 51) / 2.0, 3);
 
   // The stretched sprite is solid up to its edges: no seam from the atlas's filtering.
   for (auto [x, y] : {std::pair{420, 60}, {483, 60}, {450, 30}, {450, 93}}) {

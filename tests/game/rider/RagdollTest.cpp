@@ -52,7 +52,7 @@ TEST_F(RagdollTest, ACrashedRiderSettlesOnTheTerrainAndGetsUp) {
     ASSERT_EQ(getUps, 1) << "no get-up within " << MAX_SETTLE_STEPS << " steps";
     ASSERT_GT(trail.size(), 51u);
     const size_t n = trail.size();
-    const Vector3 reference = trail[n - 51];
+    const Vector3& reference = trail[n - 51];
     for (size_t i = n - 50; i < n; ++i) EXPECT_LT(glm::length(trail[i] - reference), 0.1f) << i;
 
     EXPECT_FALSE(riderComponent->RagdollEnabled());

@@ -14,7 +14,7 @@
 #include "game/tutorial/BaseTutorialStep.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialObject.h"
-#include "tests/game/ui/GameplayFixture.h"
+#include "tests/game/ui/gameplay/GameplayFixture.h"
 
 namespace tutorial_test {
 

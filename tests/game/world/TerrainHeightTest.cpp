@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -24,7 +25,13 @@ TerrainManager::HeightSettings Hills(float offset) {
   return settings;
 }
 
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(float a, float b) {
+  uint32_t aBits = 0;
+  uint32_t bBits = 0;
+  std::memcpy(&aBits, &a, sizeof a);
+  std::memcpy(&bBits, &b, sizeof b);
+  return aBits == bBits;
+}
 
 TEST(TerrainHeightTest, EqualSettingsGiveBitIdenticalHeightsAndAnotherOffsetTheSameSlope) {
   const TerrainManager::HeightSettings a = Hills(4711.0f), b = Hills(4711.0f), other = Hills(83021.0f);
@@ -56,7 +63,7 @@ TEST(TerrainHeightTest, TheGridMatchesTheHeightFunctionBitForBitAndClampsToTheCh
   int floors = 0, tops = 0;
   for (int z = 0; z < segments; ++z) {
     for (int x = 0; x < segments; ++x) {
-      const float sample = grid[static_cast<size_t>(z * segments + x)];
+      const float sample = grid[static_cast<size_t>(z) * segments + x];
       ASSERT_TRUE(SameBits(sample, TerrainChunk::CalculateHeight(input, x, z))) << x << ", " << z;
       floors += sample == 0.0f;
       tops += sample == 1.0f;
@@ -79,7 +86,7 @@ TEST(TerrainHeightTest, ARiverCarvesOnlySamplesStrictlyInsideItsXExtentAcrossThe
   const std::vector<float> grid = TerrainChunk::GenerateHeights(input);
   for (int z = 0; z < 5; ++z) {
     for (int x = 0; x < 5; ++x) {
-      const float sample = grid[static_cast<size_t>(z * 5 + x)];
+      const float sample = grid[static_cast<size_t>(z) * 5 + x];
       if (x == 2) EXPECT_EQ(sample, 0.0f) << "x 150 lies inside, at every z (" << z << ")";
       else EXPECT_GT(sample, 0.0f) << "x " << 75 * x << " is not carved";
     }

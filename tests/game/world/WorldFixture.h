@@ -48,6 +48,7 @@ class WorldFixture : public testing_support::HeadlessFixture {
   void Load(std::vector<std::pair<std::string, std::string>> files) {
     files.emplace_back("prefabs/world/TerrainChunk.json", TERRAIN_CHUNK_PREFAB);
     std::vector<engine::ContentFile> content;
+    content.reserve(files.size());
     for (auto& [path, text] : files) content.push_back({path, "content/" + path, std::move(text)});
     const engine::LoadResult result = registry.LoadFiles(std::move(content));
     ASSERT_TRUE(result.ok) << (result.errors.empty() ? std::string() : result.errors.front());

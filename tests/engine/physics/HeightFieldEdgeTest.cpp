@@ -25,7 +25,7 @@ TEST_F(HeightFieldEdgeTest, ASphereSlidesOverTriangleEdgesWithoutHopping) {
   // grid's axes.
   for (int j = 0; j < RES; ++j)
     for (int i = 0; i < RES; ++i)
-      heights[static_cast<size_t>(j * RES + i)] =
+      heights[static_cast<size_t>(j) * RES + i] =
           (50.0f - 0.25f * size.x * i / (RES - 1) + 0.1f * size.z * j / (RES - 1)) / size.y;
   engine::SceneObject& ground = Create("Ground");
   ground.GetTransform().SetPosition(Vector3(-20.0f, -5.0f, 30.0f));

@@ -41,7 +41,7 @@ TEST_F(PhysicsRigidBodyTest, BodiesComeToRestOnABoxAndOnAHeightField) {
   constexpr int RES = 21;
   std::vector<float> heights(RES * RES);
   for (int j = 0; j < RES; ++j)
-    for (int i = 0; i < RES; ++i) heights[static_cast<size_t>(j * RES + i)] = static_cast<float>(i) / 20.0f;
+    for (int i = 0; i < RES; ++i) heights[static_cast<size_t>(j) * RES + i] = static_cast<float>(i) / 20.0f;
   ASSERT_TRUE(field.SetHeights(RES, Vector3(20.0f, 2.0f, 20.0f), heights));
   Ground(0.0f, Vector3(10.0f, 1.0f, 10.0f)).GetTransform().SetPosition(Vector3(-20.0f, -0.5f, 0.0f));
 

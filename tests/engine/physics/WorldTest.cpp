@@ -187,7 +187,7 @@ TEST_F(PhysicsWorldTest, ABicycleHeldOnItsPlaneRidesDownTheTerrainAndItsWheelsFe
   constexpr int RES = 65;
   std::vector<float> heights(RES * RES);
   for (int j = 0; j < RES; ++j)
-    for (int i = 0; i < RES; ++i) heights[static_cast<size_t>(j * RES + i)] = 1.0f - static_cast<float>(i) / (RES - 1);
+    for (int i = 0; i < RES; ++i) heights[static_cast<size_t>(j) * RES + i] = 1.0f - static_cast<float>(i) / (RES - 1);
   terrain.AddComponent<engine::HeightFieldCollider>().SetHeights(RES, Vector3(200.0f, 20.0f, 20.0f), heights);
 
   engine::SceneObject& bike = Create("Bicycle");

@@ -13,7 +13,7 @@
 #include "game/progress/PrefsManager.h"
 #include "game/ui/common/LocalizedText.h"
 #include "game/ui/common/StorageNotice.h"
-#include "tests/game/ui/GameplayFixture.h"
+#include "tests/game/ui/gameplay/GameplayFixture.h"
 
 namespace gameplay_test {
 namespace {

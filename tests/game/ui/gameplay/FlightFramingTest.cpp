@@ -6,7 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/bicycle/AI_FlightBenchmark.h"
-#include "tests/game/ui/GameplayFixture.h"
+#include "tests/game/ui/gameplay/GameplayFixture.h"
 
 namespace gameplay_test {
 namespace {

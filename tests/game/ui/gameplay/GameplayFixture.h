@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Time.h"
@@ -57,7 +58,7 @@ class GameplayFixture : public bicycle_test::FlightFixture {
     }
   }
   // Runs frames for that much game time.
-  void Seconds(float seconds) { UiFrames(static_cast<int>(seconds / FRAME + 0.5f)); }
+  void Seconds(float seconds) { UiFrames(static_cast<int>(std::lround(seconds / FRAME))); }
 
   engine::SceneObject& Object(const std::string& path) const {
     engine::Transform* found = screen->GetTransform().Find(path);

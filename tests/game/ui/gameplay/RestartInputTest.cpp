@@ -6,7 +6,7 @@
 #include "engine/platform/InputState.h"
 #include "game/camera/CameraEffects.h"
 #include "game/progress/AI_GameEnd.h"
-#include "tests/game/ui/GameplayFixture.h"
+#include "tests/game/ui/gameplay/GameplayFixture.h"
 
 namespace restart_input_test {
 namespace {

@@ -17,7 +17,7 @@
 #include "game/rider/CrashDamageManager.h"
 #include "game/tutorial/TutorialObject.h"
 #include "game/ui/common/LocalizedText.h"
-#include "tests/game/ui/GameplayFixture.h"
+#include "tests/game/ui/gameplay/GameplayFixture.h"
 
 namespace gameplay_test {
 namespace {

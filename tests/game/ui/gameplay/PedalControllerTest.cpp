@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "game/ui/gameplay/PedalController.h"
-#include "tests/game/ui/GameplayFixture.h"
+#include "tests/game/ui/gameplay/GameplayFixture.h"
 
 namespace gameplay_test {
 namespace {

@@ -2,7 +2,7 @@
 #include "engine/ui/Image.h"
 #include "game/bicycle/AI_FlightBenchmark.h"
 #include "game/ui/gameplay/BenchmarkCanvas.h"
-#include "tests/game/ui/GameplayFixture.h"
+#include "tests/game/ui/gameplay/GameplayFixture.h"
 
 namespace gameplay_test {
 namespace {

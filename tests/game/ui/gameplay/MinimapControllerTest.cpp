@@ -6,7 +6,7 @@
 #include "game/progress/SO_ComponentUnlockingData.h"
 #include "game/bicycle/SO_BicycleComponentsCatalog.h"
 #include "game/ui/gameplay/MinimapController.h"
-#include "tests/game/ui/GameplayFixture.h"
+#include "tests/game/ui/gameplay/GameplayFixture.h"
 
 namespace gameplay_test {
 namespace {

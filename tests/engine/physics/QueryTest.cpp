@@ -121,7 +121,7 @@ TEST_F(PhysicsQueryTest, UnboundedRaysHitTheTerrainPrecisely) {
     for (int i = 0; i < RES; ++i) {
       const float u = static_cast<float>(i) / (RES - 1) - 0.5f;
       const float v = static_cast<float>(j) / (RES - 1) - 0.5f;
-      heights[static_cast<size_t>(j * RES + i)] = 2.0f * (u * u + v * v);
+      heights[static_cast<size_t>(j) * RES + i] = 2.0f * (u * u + v * v);
     }
   }
   ASSERT_TRUE(field.SetHeights(RES, Vector3(300.0f, 40.0f, 300.0f), heights));
@@ -147,6 +147,7 @@ TEST_F(PhysicsQueryTest, OverlapQueriesFindTheCollidersInside) {
       {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1), Vector3(1, 1, 1)});
   auto names = [](const std::vector<engine::Collider*>& found) {
     std::vector<std::string> result;
+    result.reserve(found.size());
     for (const engine::Collider* collider : found) result.push_back(collider->GetSceneObject().Name());
     std::sort(result.begin(), result.end());
     return result;
