@@ -113,7 +113,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     } else if (argument == "--stage") {
       const std::optional<std::string> text = value();
       if (!text || text->empty()) {
-        parsed.error = "--stage takes flight, reward, landed, crashed, ending, shed, bench, door, settings, customization, consent or comic";
+        parsed.error =
+            "--stage takes flight, reward, landed, crashed, ending, shed, bench, door, settings, customization, "
+            "consent or comic";
         return parsed;
       }
       parsed.stage = *text;
@@ -159,10 +161,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     }
   }
   // A replay brings its own attempt: nothing else may choose one.
-  if (!parsed.replay.empty() && (parsed.headless || parsed.autopilot || parsed.seed || !parsed.scene.empty() ||
-                                 !parsed.stage.empty()))
-    parsed.error = "--replay plays the attempt the replay holds, in the window; it takes no --headless, "
-                   "--autopilot, --seed, --scene or --stage";
+  if (!parsed.replay.empty() &&
+      (parsed.headless || parsed.autopilot || parsed.seed || !parsed.scene.empty() || !parsed.stage.empty()))
+    parsed.error =
+        "--replay plays the attempt the replay holds, in the window; it takes no --headless, "
+        "--autopilot, --seed, --scene or --stage";
   if (!parsed.recordAudio.empty() && !parsed.headless && parsed.screenshot.empty())
     parsed.error = "--record-audio needs --headless or --screenshot";
   return parsed;

@@ -19,7 +19,9 @@ constexpr auto PROGRESS_INTERVAL = std::chrono::milliseconds(15);
 
 engine::AudioSettings SettingsFor(bool windowed, bool recording) {
   engine::AudioSettings settings;
-  settings.output = recording ? engine::AudioOutput::Loopback : windowed ? engine::AudioOutput::Playback : engine::AudioOutput::None;
+  settings.output = recording  ? engine::AudioOutput::Loopback
+                    : windowed ? engine::AudioOutput::Playback
+                               : engine::AudioOutput::None;
   return settings;
 }
 }  // namespace
@@ -57,7 +59,8 @@ void GameAudio::Synthesise(const engine::AssetRegistry& content, const std::func
     }
   }
   if (progress) progress(1.0f);
-  const double milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  const double milliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   engine::Log::Message(fmt::format("Sound: {} clips synthesised in {:.0f} ms", synthesis.ClipCount(), milliseconds));
 }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -9,18 +10,17 @@
 #include "game/bicycle/AI_FlightBenchmark.h"
 #include "game/bicycle/Bicycle.h"
 #include "game/bicycle/BicycleControls.h"
-#include "engine/core/Engine.h"
+#include "game/bicycle/SO_BicycleComponentsCatalog.h"
+#include "game/bicycle/SO_BicycleConfiguration.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/StartupFlow.h"
+#include "game/progress/AI_GameEnd.h"
+#include "game/progress/BicycleRecords.h"
+#include "game/progress/DataManager.h"
 #include "game/shed/BuildInteractable.h"
 #include "game/shed/CustomizeInteractable.h"
 #include "game/shed/ExitInteractable.h"
 #include "game/shed/SettingsInteractable.h"
-#include "game/bicycle/SO_BicycleComponentsCatalog.h"
-#include "game/bicycle/SO_BicycleConfiguration.h"
-#include "game/progress/AI_GameEnd.h"
-#include "game/progress/BicycleRecords.h"
-#include "game/progress/DataManager.h"
 #include "game/ui/gameplay/GameplayCanvas.h"
 #include "game/ui/gameplay/LandedScreenController.h"
 #include "game/ui/gameplay/RewardScreenController.h"
@@ -79,8 +79,8 @@ void ScreenshotStage::Update() {
   }
   if (bike->AttemptEnded() && !reported) {
     reported = true;
-    engine::Log::Message(fmt::format("Screenshot stage: the attempt {} at frame {}", bike->Landed() ? "landed" : "crashed",
-                                     engine::Time::FrameCount()));
+    engine::Log::Message(fmt::format("Screenshot stage: the attempt {} at frame {}",
+                                     bike->Landed() ? "landed" : "crashed", engine::Time::FrameCount()));
   }
 
   const game::GameplayCanvas* canvas = scene.FindObjectOfType<game::GameplayCanvas>();
@@ -88,7 +88,8 @@ void ScreenshotStage::Update() {
                                     (canvas->rewardScreen && canvas->rewardScreen->GetSceneObject().ActiveSelf()));
   if (endScreen && !endScreenReported) {
     endScreenReported = true;
-    engine::Log::Message(fmt::format("Screenshot stage: the end screen shows from frame {}", engine::Time::FrameCount()));
+    engine::Log::Message(
+        fmt::format("Screenshot stage: the end screen shows from frame {}", engine::Time::FrameCount()));
   }
 
   const game::BicycleRecords* records = bike->Records();
@@ -145,7 +146,8 @@ void ScreenshotStage::UpdateShed() {
   if (shedSeconds < TAP_AFTER_SECONDS) return;
   tapped = true;
   target->Interact();
-  engine::Log::Message(fmt::format("Screenshot stage: the {} tapped at frame {}", targetName, engine::Time::FrameCount()));
+  engine::Log::Message(
+      fmt::format("Screenshot stage: the {} tapped at frame {}", targetName, engine::Time::FrameCount()));
 }
 
 void ScreenshotStage::UpdateIntro() {
@@ -157,7 +159,8 @@ void ScreenshotStage::UpdateIntro() {
   tapped = true;
   // The player's tap on the accept button.
   if (engine::Button* accept = consent->acceptBtn.Get()) accept->onClick.Invoke();
-  engine::Log::Message(fmt::format("Screenshot stage: the privacy policy accepted at frame {}", engine::Time::FrameCount()));
+  engine::Log::Message(
+      fmt::format("Screenshot stage: the privacy policy accepted at frame {}", engine::Time::FrameCount()));
 }
 
 }  // namespace pedalwing
@@ -191,15 +194,19 @@ void ScreenshotStage::UpdateEnding(const game::GameplayCanvas* canvas) {
   const game::AI_GameEnd* autopilot = bike ? bike->GetSceneObject().GetComponent<game::AI_GameEnd>() : nullptr;
   if (autopilot && autopilot->StopTriggered() && !stopReported) {
     stopReported = true;
-    engine::Log::Message(fmt::format("Screenshot stage: the bicycle stopped at the aeroplane at frame {}", engine::Time::FrameCount()));
+    engine::Log::Message(
+        fmt::format("Screenshot stage: the bicycle stopped at the aeroplane at frame {}", engine::Time::FrameCount()));
   }
   const game::LandedScreenController* landed = canvas ? canvas->landedScreen.Get() : nullptr;
   engine::Button* gameOver = landed ? landed->gameOverButton.Get() : nullptr;
-  if (gameOverPressed || !gameOver || !landed->GetSceneObject().ActiveSelf() || !gameOver->GetSceneObject().ActiveSelf()) return;
+  if (gameOverPressed || !gameOver || !landed->GetSceneObject().ActiveSelf() ||
+      !gameOver->GetSceneObject().ActiveSelf())
+    return;
   landedShownSeconds += engine::Time::DeltaTime();
   if (landedShownSeconds < CLAIM_AFTER_SECONDS) return;
   gameOverPressed = true;
-  engine::Log::Message(fmt::format("Screenshot stage: the game-over button pressed at frame {}", engine::Time::FrameCount()));
+  engine::Log::Message(
+      fmt::format("Screenshot stage: the game-over button pressed at frame {}", engine::Time::FrameCount()));
   gameOver->onClick.Invoke();
 }
 

@@ -36,7 +36,20 @@ namespace pedalwing {
 //   comic:   the dialog accepted a second after it shows, so the intro comic plays.
 class ScreenshotStage : public engine::Behaviour {
  public:
-  enum class Stage { Flight, Reward, Landed, Crashed, Ending, Shed, Bench, Door, Settings, Customization, Consent, Comic };
+  enum class Stage {
+    Flight,
+    Reward,
+    Landed,
+    Crashed,
+    Ending,
+    Shed,
+    Bench,
+    Door,
+    Settings,
+    Customization,
+    Consent,
+    Comic
+  };
 
   // Seconds of powered flight before the crashed stage dives.
   static constexpr float DIVE_AFTER_SECONDS = 0.5f;

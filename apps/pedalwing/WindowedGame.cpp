@@ -7,10 +7,10 @@
 #include <tuple>
 
 #include "apps/pedalwing/GameAudio.h"
-#include "apps/pedalwing/flight/GameFlow.h"
 #include "apps/pedalwing/PhysicsDebugView.h"
 #include "apps/pedalwing/PlayerData.h"
 #include "apps/pedalwing/ScreenshotStage.h"
+#include "apps/pedalwing/flight/GameFlow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -46,7 +46,8 @@ constexpr double LONGEST_FRAME = 0.25;
 GameFlowOptions FlowOptions(const WindowedGameOptions& options, std::optional<ScreenshotStage::Stage> stage) {
   GameFlowOptions flow;
   flow.autopilot = options.autopilot;
-  flow.firstScene = GameFlow::FirstScene(options.scene, options.autopilot, stage ? ScreenshotStage::SceneOf(*stage) : "");
+  flow.firstScene =
+      GameFlow::FirstScene(options.scene, options.autopilot, stage ? ScreenshotStage::SceneOf(*stage) : "");
   return flow;
 }
 
@@ -63,9 +64,7 @@ class Session {
       : gameEngine(ownedEngine.get()), options(options), pacer(WindowedGame::TARGET_FRAME_RATE) {}
 
   // A normal quit saves what the game stored (the window and the GL context go later, with the engine).
-  ~Session() {
-    PlayerData::Close();
-  }
+  ~Session() { PlayerData::Close(); }
 
   bool Start(const std::function<bool(engine::AssetRegistry&)>& loadContent) {
     engine::Time::SetTargetFrameRate(WindowedGame::TARGET_FRAME_RATE);
@@ -79,8 +78,9 @@ class Session {
     if (!window) {
       std::fprintf(stderr, "pedalwing: %s\n", error.c_str());
       if (!Offscreen()) {
-        std::fprintf(stderr, "pedalwing: without a display, run --headless (no window, no drawing) or --screenshot "
-                             "FILE.png (draws offscreen and saves the last frame); neither needs a display\n");
+        std::fprintf(stderr,
+                     "pedalwing: without a display, run --headless (no window, no drawing) or --screenshot "
+                     "FILE.png (draws offscreen and saves the last frame); neither needs a display\n");
       }
       return false;
     }
@@ -124,7 +124,9 @@ class Session {
     if (!options.stage.empty()) {
       stage = ScreenshotStage::Parse(options.stage);
       if (!stage) {
-        std::fprintf(stderr, "pedalwing: --stage takes flight, reward, landed, crashed, ending, shed, bench, door, settings, customization, consent or comic\n");
+        std::fprintf(stderr,
+                     "pedalwing: --stage takes flight, reward, landed, crashed, ending, shed, bench, door, settings, "
+                     "customization, consent or comic\n");
         return false;
       }
       ScreenshotStage::AddWhenSceneLoads(*gameEngine, *stage);
@@ -170,7 +172,8 @@ class Session {
     else gameEngine->RunFrame(static_cast<float>(delta));
     ++framesRun;
     if (engine::Input::GetKeyDown(engine::Key::F3)) renderer->SetDebugViewEnabled(!renderer->DebugViewEnabled());
-    if ((engine::MainLoop::CanQuit() && engine::Input::GetKeyDown(engine::Key::Escape)) || engine::QuitSignals::Received())
+    if ((engine::MainLoop::CanQuit() && engine::Input::GetKeyDown(engine::Key::Escape)) ||
+        engine::QuitSignals::Received())
       gameEngine->RequestQuit();
     if (!Offscreen()) platform->GetWindow().SwapBuffers();
     const int limit = Offscreen() && options.frames <= 0 ? WindowedGame::DEFAULT_SCREENSHOT_FRAMES : options.frames;
@@ -194,7 +197,8 @@ class Session {
     }
     const engine::RenderStats& stats = renderer->Stats();
     std::printf("screenshot: %s (%d x %d) after %d frames; %d draw calls, %d objects drawn\n",
-                options.screenshot->string().c_str(), width, height, framesRun, stats.drawCalls, stats.renderersVisible);
+                options.screenshot->string().c_str(), width, height, framesRun, stats.drawCalls,
+                stats.renderersVisible);
     return 0;
   }
 
@@ -210,8 +214,9 @@ class Session {
     }
     const std::string& identity = game::AttemptReplayKeeper::ContentIdentityInUse();
     if (recorded.contentIdentity != identity) {
-      std::fprintf(stderr, "pedalwing: \"%s\" was recorded on other content (%s; this content is %s), so it would "
-                           "not fly as it was recorded: not playing it\n",
+      std::fprintf(stderr,
+                   "pedalwing: \"%s\" was recorded on other content (%s; this content is %s), so it would "
+                   "not fly as it was recorded: not playing it\n",
                    options.replay.string().c_str(), recorded.contentIdentity.c_str(), identity.c_str());
       return false;
     }
@@ -268,7 +273,8 @@ class Session {
 
 }  // namespace
 
-int WindowedGame::Run(const WindowedGameOptions& options, const std::function<bool(engine::AssetRegistry&)>& loadContent) {
+int WindowedGame::Run(const WindowedGameOptions& options,
+                      const std::function<bool(engine::AssetRegistry&)>& loadContent) {
   auto session = std::make_shared<Session>(options);
   if (!session->Start(loadContent)) return 1;
   // Tools that watch a run (the memory soak) tell the loading from the playing by this line.

@@ -8,8 +8,8 @@
 #include "apps/pedalwing/CommandLine.h"
 #include "apps/pedalwing/GameAudio.h"
 #include "apps/pedalwing/PlayerData.h"
-#include "apps/pedalwing/flight/GameFlow.h"
 #include "apps/pedalwing/WindowedGame.h"
+#include "apps/pedalwing/flight/GameFlow.h"
 #include "engine/anim/AnimationTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -21,8 +21,8 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/store/PlayerStore.h"
 #include "engine/text/Localization.h"
-#include "game/flow/FlightSceneBuilder.h"
 #include "game/core/ContentTypes.h"
+#include "game/flow/FlightSceneBuilder.h"
 #include "game/replay/AttemptReplayKeeper.h"
 #include "game/replay/ContentIdentity.h"
 
@@ -121,8 +121,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   RegisterContentTypes();
-  const std::filesystem::path content =
-      options.contentDirectory.empty() ? DefaultContentDirectory(argv[0]) : std::filesystem::path(options.contentDirectory);
+  const std::filesystem::path content = options.contentDirectory.empty()
+                                            ? DefaultContentDirectory(argv[0])
+                                            : std::filesystem::path(options.contentDirectory);
   if (options.checkContent) return CheckContent(content);
   // Named first, before a window's shaders fail for want of it.
   std::error_code missing;
@@ -151,8 +152,8 @@ int main(int argc, char** argv) {
     windowed.quality = options.quality;
     if (!options.recordAudio.empty()) windowed.recordAudio = options.recordAudio;
     windowed.replay = options.replay;
-    return pedalwing::WindowedGame::Run(windowed,
-                                        [&content](engine::AssetRegistry& assets) { return LoadContent(assets, content); });
+    return pedalwing::WindowedGame::Run(
+        windowed, [&content](engine::AssetRegistry& assets) { return LoadContent(assets, content); });
   }
   engine::Engine engine;
   engine::AssetRegistry assets;
@@ -160,8 +161,9 @@ int main(int argc, char** argv) {
   if (options.seed) engine::Random::InitState(*options.seed);
   // Headless runs keep to memory unless given a store: they never touch the player's records by chance.
   pedalwing::PlayerData::Open(options.dataDirectory, true, options.quality);
-  pedalwing::GameAudio audio(engine, false,
-                             options.recordAudio.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.recordAudio));
+  pedalwing::GameAudio audio(
+      engine, false,
+      options.recordAudio.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.recordAudio));
   std::string error;
   if (!audio.Open(error)) {
     std::fprintf(stderr, "pedalwing: %s\n", error.c_str());

@@ -10,8 +10,8 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/store/PlayerStore.h"
-#include "game/flow/FlightSceneBuilder.h"
 #include "game/core/ContentTypes.h"
+#include "game/flow/FlightSceneBuilder.h"
 
 namespace bench_support {
 

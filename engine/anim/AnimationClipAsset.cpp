@@ -21,8 +21,7 @@ bool CheckKeys(const std::vector<Key>& keys, const std::string& field, LoadRepor
     }
     if (i > 0 && keys[i].time <= keys[i - 1].time) {
       report.Fail(fmt::format("{}[{}].time", field, i),
-                  fmt::format("keys must be in increasing time order ({} follows {})", keys[i].time,
-                              keys[i - 1].time));
+                  fmt::format("keys must be in increasing time order ({} follows {})", keys[i].time, keys[i - 1].time));
       return false;
     }
   }

@@ -113,7 +113,7 @@ void Animator::Compile() {
           state.blendParameter = static_cast<int>(i);
       if (state.blendParameter < 0)
         WarnOnce("cb:" + source.blendParameter, owner + " has no float parameter '" + source.blendParameter +
-                                                  "' to blend the state '" + source.name + "' by");
+                                                    "' to blend the state '" + source.name + "' by");
     }
     states.push_back(std::move(state));
   }
@@ -121,9 +121,8 @@ void Animator::Compile() {
   if (!states.empty()) {
     defaultState = controller->defaultState.empty() ? 0 : FindStateIndex(controller->defaultState);
     if (defaultState < 0) {
-      WarnOnce("cs:" + controller->defaultState,
-               owner + " has no state '" + controller->defaultState + "' to start in; starting in '" +
-                   states.front().name + "'");
+      WarnOnce("cs:" + controller->defaultState, owner + " has no state '" + controller->defaultState +
+                                                     "' to start in; starting in '" + states.front().name + "'");
       defaultState = 0;
     }
   }
@@ -147,7 +146,7 @@ void Animator::Compile() {
         if (parameters[i].name == sourceCondition.parameter) condition.parameter = static_cast<int>(i);
       if (condition.parameter < 0)
         WarnOnce("cp:" + sourceCondition.parameter, owner + " has no parameter '" + sourceCondition.parameter +
-                                                       "'; a transition to '" + source.to + "' waits on it");
+                                                        "'; a transition to '" + source.to + "' waits on it");
       transition.conditions.push_back(condition);
     }
     transition.hasExitTime = source.hasExitTime;
@@ -183,14 +182,12 @@ const Animator::Parameter* Animator::FindParameter(std::string_view name, Animat
     if (parameter.name != name) continue;
     if (parameter.type == wanted) return &parameter;
     if (warn)
-      WarnOnce("t:" + std::string(name), Owner() + ": parameter '" +
-                                             std::string(name) + "' is a " + AnimatorParameterTypeName(parameter.type) +
-                                             ", not a " + AnimatorParameterTypeName(wanted));
+      WarnOnce("t:" + std::string(name), Owner() + ": parameter '" + std::string(name) + "' is a " +
+                                             AnimatorParameterTypeName(parameter.type) + ", not a " +
+                                             AnimatorParameterTypeName(wanted));
     return nullptr;
   }
-  if (warn)
-    WarnOnce("p:" + std::string(name),
-             Owner() + " has no parameter '" + std::string(name) + "'");
+  if (warn) WarnOnce("p:" + std::string(name), Owner() + " has no parameter '" + std::string(name) + "'");
   return nullptr;
 }
 
@@ -200,8 +197,8 @@ Animator::Parameter* Animator::FindParameter(std::string_view name, AnimatorPara
 
 void Animator::Restart() {
   for (Parameter& parameter : parameters) {
-    parameter.number = parameter.type == AnimatorParameterType::Int ? std::round(parameter.defaultValue)
-                                                                     : parameter.defaultValue;
+    parameter.number =
+        parameter.type == AnimatorParameterType::Int ? std::round(parameter.defaultValue) : parameter.defaultValue;
     parameter.flag = parameter.defaultValue != 0.0f;
   }
   current = Playback{defaultState, 0.0f, true};
@@ -215,8 +212,7 @@ void Animator::Restart() {
 void Animator::Play(std::string_view stateName, float normalizedTime) {
   const int index = FindStateIndex(stateName);
   if (index < 0) {
-    WarnOnce("s:" + std::string(stateName),
-             Owner() + " has no state '" + std::string(stateName) + "'");
+    WarnOnce("s:" + std::string(stateName), Owner() + " has no state '" + std::string(stateName) + "'");
     return;
   }
   current = Playback{index, normalizedTime, true};
@@ -292,8 +288,7 @@ void Animator::Rebind() {
     Transform* found = bone.path.empty() ? &root : root.Find(bone.path);
     bone.object = found ? &found->GetSceneObject() : nullptr;
     if (!found)
-      WarnOnce("bone:" + bone.path, Owner() + " finds no bone '" + bone.path +
-                                     "' below it; its keys are skipped");
+      WarnOnce("bone:" + bone.path, Owner() + " finds no bone '" + bone.path + "' below it; its keys are skipped");
   }
   bound = true;
 }
@@ -364,8 +359,7 @@ float Animator::BlendWeight(const State& state) const {
 
 float Animator::StateLength(const State& state) const {
   const float blend = BlendWeight(state);
-  const float length =
-      ClipLength(state.clips[0].clip) * (1.0f - blend) + ClipLength(state.clips[1].clip) * blend;
+  const float length = ClipLength(state.clips[0].clip) * (1.0f - blend) + ClipLength(state.clips[1].clip) * blend;
   return std::max(length, MIN_STATE_LENGTH);
 }
 
@@ -473,10 +467,8 @@ void Animator::Advance(Playback& playback, float seconds) {
   const float to = from + seconds * state.speed / StateLength(state);
   const float blend = BlendWeight(state);
   const bool loop = state.loop && StateLength(state) > MIN_STATE_LENGTH;
-  if (state.clips[0].clip && blend < 1.0f)
-    CollectEvents(*state.clips[0].clip, loop, from, to, playback.atStart);
-  if (state.clips[1].clip && blend > 0.0f)
-    CollectEvents(*state.clips[1].clip, loop, from, to, playback.atStart);
+  if (state.clips[0].clip && blend < 1.0f) CollectEvents(*state.clips[0].clip, loop, from, to, playback.atStart);
+  if (state.clips[1].clip && blend > 0.0f) CollectEvents(*state.clips[1].clip, loop, from, to, playback.atStart);
   playback.normalizedTime = to;
   playback.atStart = false;
 }
@@ -521,11 +513,9 @@ void Animator::SampleState(const Playback& playback, std::vector<Channels>& pose
       const BoneTrack& track = bound.clip->tracks[i];
       Channels& channels = pose[static_cast<size_t>(bone)];
       if (!track.positionKeys.empty())
-        Accumulate(channels.position, channels.positionWeight, AnimationClip::Sample(track.positionKeys, time),
-                   weight);
+        Accumulate(channels.position, channels.positionWeight, AnimationClip::Sample(track.positionKeys, time), weight);
       if (!track.rotationKeys.empty())
-        Accumulate(channels.rotation, channels.rotationWeight, AnimationClip::Sample(track.rotationKeys, time),
-                   weight);
+        Accumulate(channels.rotation, channels.rotationWeight, AnimationClip::Sample(track.rotationKeys, time), weight);
       if (!track.scaleKeys.empty())
         Accumulate(channels.scale, channels.scaleWeight, AnimationClip::Sample(track.scaleKeys, time), weight);
     }

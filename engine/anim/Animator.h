@@ -155,8 +155,7 @@ class Animator : public Behaviour {
   void BeginTransition(int transitionIndex);
   void CompleteTransition();
   void Advance(Playback& playback, float seconds);
-  void CollectEvents(const AnimationClip& clip, bool loop, float fromNormalized, float toNormalized,
-                     bool includeStart);
+  void CollectEvents(const AnimationClip& clip, bool loop, float fromNormalized, float toNormalized, bool includeStart);
   void SampleState(const Playback& playback, std::vector<Channels>& pose) const;
   void WritePose();
   void DeliverEvents();

@@ -17,15 +17,13 @@ const AnimatorParameter* FindParameter(const std::vector<AnimatorParameter>& par
   return nullptr;
 }
 
-
 bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
   switch (mode) {
     case AnimatorConditionMode::If:
       return type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
     case AnimatorConditionMode::IfNot: return type == AnimatorParameterType::Bool;
     case AnimatorConditionMode::Greater:
-    case AnimatorConditionMode::Less:
-      return type == AnimatorParameterType::Float || type == AnimatorParameterType::Int;
+    case AnimatorConditionMode::Less: return type == AnimatorParameterType::Float || type == AnimatorParameterType::Int;
     case AnimatorConditionMode::Equals:
     case AnimatorConditionMode::NotEqual: return type == AnimatorParameterType::Int;
   }
@@ -105,8 +103,8 @@ void AnimatorControllerAsset::OnLoaded(LoadReport& report) {
                            fmt::format("there is no parameter \"{}\"", condition.parameter));
       if (!ModeFits(condition.mode, parameter->type))
         return report.Fail(conditionField + ".mode",
-                           fmt::format("this test does not fit the {} parameter \"{}\"", AnimatorParameterTypeName(parameter->type),
-                                       condition.parameter));
+                           fmt::format("this test does not fit the {} parameter \"{}\"",
+                                       AnimatorParameterTypeName(parameter->type), condition.parameter));
     }
   }
   controller.reset();

@@ -102,8 +102,8 @@ bool LimbSolver::ResolveChain() {
     }
     Transform& transform = object->GetTransform();
     if (!chain.empty() && (&transform == chain.back() || !transform.IsChildOf(*chain.back()))) {
-      Warn("has the chain bone '" + object->Path() + "' that is not below '" +
-           chain.back()->GetSceneObject().Path() + "'");
+      Warn("has the chain bone '" + object->Path() + "' that is not below '" + chain.back()->GetSceneObject().Path() +
+           "'");
       return false;
     }
     chain.push_back(&transform);
@@ -158,8 +158,8 @@ bool LimbSolver::Solve() {
       // Two bones: start from the exact triangle, so a folded limb needs no slow unbending passes.
       const float a = lengths[0];
       const float b = lengths[1];
-      const float cosine = std::clamp((a * a + reach * reach - b * b) / (2.0f * a * std::max(reach, EPSILON)),
-                                      -1.0f, 1.0f);
+      const float cosine =
+          std::clamp((a * a + reach * reach - b * b) / (2.0f * a * std::max(reach, EPSILON)), -1.0f, 1.0f);
       solved[1] = root + axis * (a * cosine) + side * (a * std::sqrt(1.0f - cosine * cosine));
       solved[2] = solved[1] + Direction(goal - solved[1], axis) * b;
     } else {

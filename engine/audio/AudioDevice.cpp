@@ -48,7 +48,8 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenPlayback(const std::string& device
   setenv("ALSOFT_LOGLEVEL", "0", 0);
   ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
   if (!device) {
-    error = deviceName.empty() ? "no sound device could be opened" : "the sound device \"" + deviceName + "\" could not be opened";
+    error = deviceName.empty() ? "no sound device could be opened"
+                               : "the sound device \"" + deviceName + "\" could not be opened";
     return nullptr;
   }
   ALCcontext* context = alcCreateContext(device, nullptr);
@@ -67,8 +68,15 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int frequency, std::strin
     return nullptr;
   }
   // No head-related filtering: a recording is plain stereo and the same on every machine.
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                               ALC_FREQUENCY, frequency, ALC_HRTF_SOFT, ALC_FALSE, 0};
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_SHORT_SOFT,
+                               ALC_FREQUENCY,
+                               frequency,
+                               ALC_HRTF_SOFT,
+                               ALC_FALSE,
+                               0};
   ALCcontext* context = alcCreateContext(device, attributes);
   if (!MakeCurrent(device, context, error)) return nullptr;
   return std::unique_ptr<AudioDevice>(new AudioDevice(device, context, true, frequency));
@@ -123,7 +131,9 @@ void AudioDevice::DeleteVoice(uint32_t voice) {
   alDeleteSources(1, &id);
 }
 
-void AudioDevice::SetBuffer(uint32_t voice, uint32_t buffer) { alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffer)); }
+void AudioDevice::SetBuffer(uint32_t voice, uint32_t buffer) {
+  alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffer));
+}
 void AudioDevice::Play(uint32_t voice) { alSourcePlay(voice); }
 void AudioDevice::Pause(uint32_t voice) { alSourcePause(voice); }
 void AudioDevice::Stop(uint32_t voice) { alSourceStop(voice); }
@@ -132,14 +142,10 @@ AudioDevice::VoiceState AudioDevice::State(uint32_t voice) const {
   ALint state = AL_STOPPED;
   alGetSourcei(voice, AL_SOURCE_STATE, &state);
   switch (state) {
-    case AL_INITIAL:
-      return VoiceState::Initial;
-    case AL_PLAYING:
-      return VoiceState::Playing;
-    case AL_PAUSED:
-      return VoiceState::Paused;
-    default:
-      return VoiceState::Stopped;
+    case AL_INITIAL: return VoiceState::Initial;
+    case AL_PLAYING: return VoiceState::Playing;
+    case AL_PAUSED: return VoiceState::Paused;
+    default: return VoiceState::Stopped;
   }
 }
 
@@ -153,7 +159,9 @@ void AudioDevice::SetOffset(uint32_t voice, float seconds) { alSourcef(voice, AL
 void AudioDevice::SetGain(uint32_t voice, float gain) { alSourcef(voice, AL_GAIN, std::max(0.0f, gain)); }
 // OpenAL refuses a pitch of 0 or less; a source slowed to nothing is paused by its owner instead.
 void AudioDevice::SetPitch(uint32_t voice, float pitch) { alSourcef(voice, AL_PITCH, std::max(0.01f, pitch)); }
-void AudioDevice::SetLooping(uint32_t voice, bool looping) { alSourcei(voice, AL_LOOPING, looping ? AL_TRUE : AL_FALSE); }
+void AudioDevice::SetLooping(uint32_t voice, bool looping) {
+  alSourcei(voice, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+}
 
 void AudioDevice::SetFlat(uint32_t voice) {
   alSourcei(voice, AL_SOURCE_RELATIVE, AL_TRUE);
@@ -184,7 +192,8 @@ void AudioDevice::SetListener(const Vector3& position, const Vector3& forward, c
 void AudioDevice::SetPaused(bool paused) {
   if (alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) {
     static const auto pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
-    static const auto resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device, "alcDeviceResumeSOFT"));
+    static const auto resume =
+        reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device, "alcDeviceResumeSOFT"));
     if (paused ? pause : resume) (paused ? pause : resume)(device);
     return;
   }

@@ -94,7 +94,8 @@ void AudioSource::PlayOneShot(AudioClip& shot, float volumeScale) {
     WarnDisabled();
     return;
   }
-  if (AudioSystem* system = AudioSystem::Current()) system->StartOneShot(*this, shot, volumeScale, DrawPitchFactor(pitchVariation));
+  if (AudioSystem* system = AudioSystem::Current())
+    system->StartOneShot(*this, shot, volumeScale, DrawPitchFactor(pitchVariation));
 }
 
 void AudioSource::WarnDisabled() const {

@@ -33,14 +33,9 @@ AudioSystem::AudioSystem(const AudioSettings& settings) {
   currentSystem = this;
   std::string error;
   switch (settings.output) {
-    case AudioOutput::Playback:
-      device = AudioDevice::OpenPlayback(settings.deviceName, error);
-      break;
-    case AudioOutput::Loopback:
-      device = AudioDevice::OpenLoopback(settings.loopbackFrequency, error);
-      break;
-    case AudioOutput::None:
-      break;
+    case AudioOutput::Playback: device = AudioDevice::OpenPlayback(settings.deviceName, error); break;
+    case AudioOutput::Loopback: device = AudioDevice::OpenLoopback(settings.loopbackFrequency, error); break;
+    case AudioOutput::None: break;
   }
   if (!device && settings.output != AudioOutput::None)
     Log::Warning("Sound: " + error + "; the game runs without sound");
@@ -222,7 +217,8 @@ void AudioSystem::UpdateClock(AudioSource& source, float unscaledDeltaSeconds) c
     source.clock = 0.0;
     return;
   }
-  source.clock += static_cast<double>(unscaledDeltaSeconds) * static_cast<double>(std::max(0.0f, source.PlayingPitch()));
+  source.clock +=
+      static_cast<double>(unscaledDeltaSeconds) * static_cast<double>(std::max(0.0f, source.PlayingPitch()));
   if (source.clock < length) return;
   if (source.loop) {
     source.clock = std::fmod(source.clock, length);

@@ -63,7 +63,8 @@ void FadeEnd(std::vector<float>& out) {
   for (size_t i = 0; i < fade; ++i) out[out.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
 }
 
-std::vector<float> RenderSynth(const MusicInstrument& instrument, float frequency, size_t gate, float rate, int32_t seed) {
+std::vector<float> RenderSynth(const MusicInstrument& instrument, float frequency, size_t gate, float rate,
+                               int32_t seed) {
   std::vector<float> out(TotalSamples(instrument, gate, rate), 0.0f);
   NoiseGenerator phases(Waveform::WhiteNoise, seed);
   const int voices = std::max(1, instrument.unison);
@@ -93,7 +94,8 @@ std::vector<float> RenderSynth(const MusicInstrument& instrument, float frequenc
     const size_t end = std::min(out.size(), block + CONTROL_BLOCK);
     for (size_t i = block; i < end; ++i) {
       float sample = 0.0f;
-      for (int v = 0; v < voices; ++v) sample += oscillators[static_cast<size_t>(v)].Next(cycles * ratios[static_cast<size_t>(v)]);
+      for (int v = 0; v < voices; ++v)
+        sample += oscillators[static_cast<size_t>(v)].Next(cycles * ratios[static_cast<size_t>(v)]);
       out[i] = filter.Process(sample * voiceGain) * envelope.Next();
     }
   }
@@ -144,7 +146,8 @@ std::vector<float> RenderPluck(const MusicInstrument& instrument, float frequenc
 }
 
 // Two operators: a sine carrier whose phase is swung by a sine modulator, the swing fading after the strike.
-std::vector<float> RenderFm(const MusicInstrument& instrument, float frequency, float velocity, size_t gate, float rate) {
+std::vector<float> RenderFm(const MusicInstrument& instrument, float frequency, float velocity, size_t gate,
+                            float rate) {
   std::vector<float> out(TotalSamples(instrument, gate, rate), 0.0f);
   Oscillator carrier(Waveform::Sine);
   Oscillator modulator(Waveform::Sine);
@@ -174,17 +177,10 @@ std::vector<float> InstrumentVoice::Render(const MusicInstrument& instrument, in
   const auto gate = static_cast<size_t>(std::max(0.0, gateSeconds) * static_cast<double>(rate));
   std::vector<float> out;
   switch (instrument.kind) {
-    case InstrumentKind::Pluck:
-      out = RenderPluck(instrument, frequency, velocity, gate, rate, seed);
-      break;
-    case InstrumentKind::Fm:
-      out = RenderFm(instrument, frequency, velocity, gate, rate);
-      break;
-    case InstrumentKind::Synth:
-      out = RenderSynth(instrument, frequency, gate, rate, seed);
-      break;
-    case InstrumentKind::Kit:
-      return out;
+    case InstrumentKind::Pluck: out = RenderPluck(instrument, frequency, velocity, gate, rate, seed); break;
+    case InstrumentKind::Fm: out = RenderFm(instrument, frequency, velocity, gate, rate); break;
+    case InstrumentKind::Synth: out = RenderSynth(instrument, frequency, gate, rate, seed); break;
+    case InstrumentKind::Kit: return out;
   }
   FadeEnd(out);
   return out;

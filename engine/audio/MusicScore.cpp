@@ -16,29 +16,29 @@ namespace {
 
 bool CheckInstrument(const MusicInstrument& i, std::string& field, std::string& problem) {
   if (!RangeRules::Check({{"gain", i.gain, 0.0f, 16.0f},
-                   {"pan", i.pan, -1.0f, 1.0f},
-                   {"reverb", i.reverb, 0.0f, 1.0f},
-                   {"transpose", static_cast<float>(i.transpose), -48.0f, 48.0f},
-                   {"attack", i.attack, 0.0f, 10.0f},
-                   {"decay", i.decay, 0.001f, 20.0f},
-                   {"sustain", i.sustain, 0.0f, 1.0f},
-                   {"release", i.release, 0.001f, 10.0f},
-                   {"unison", static_cast<float>(i.unison), 1.0f, 8.0f},
-                   {"detune", i.detune, 0.0f, 100.0f},
-                   {"cutoff", i.cutoff, 20.0f, 20000.0f},
-                   {"resonance", i.resonance, 0.1f, 20.0f},
-                   {"filterEnvelope", i.filterEnvelope, 0.0f, 20000.0f},
-                   {"filterDecay", i.filterDecay, 0.001f, 20.0f},
-                   {"keyTracking", i.keyTracking, 0.0f, 1.0f},
-                   {"vibratoRate", i.vibratoRate, 0.0f, 30.0f},
-                   {"vibratoDepth", i.vibratoDepth, 0.0f, 12.0f},
-                   {"vibratoDelay", i.vibratoDelay, 0.0f, 10.0f},
-                   {"brightness", i.brightness, 0.0f, 1.0f},
-                   {"ring", i.ring, 0.01f, 30.0f},
-                   {"fmRatio", i.fmRatio, 0.0f, 32.0f},
-                   {"fmIndex", i.fmIndex, 0.0f, 32.0f},
-                   {"fmDecay", i.fmDecay, 0.001f, 30.0f}},
-                  field, problem))
+                          {"pan", i.pan, -1.0f, 1.0f},
+                          {"reverb", i.reverb, 0.0f, 1.0f},
+                          {"transpose", static_cast<float>(i.transpose), -48.0f, 48.0f},
+                          {"attack", i.attack, 0.0f, 10.0f},
+                          {"decay", i.decay, 0.001f, 20.0f},
+                          {"sustain", i.sustain, 0.0f, 1.0f},
+                          {"release", i.release, 0.001f, 10.0f},
+                          {"unison", static_cast<float>(i.unison), 1.0f, 8.0f},
+                          {"detune", i.detune, 0.0f, 100.0f},
+                          {"cutoff", i.cutoff, 20.0f, 20000.0f},
+                          {"resonance", i.resonance, 0.1f, 20.0f},
+                          {"filterEnvelope", i.filterEnvelope, 0.0f, 20000.0f},
+                          {"filterDecay", i.filterDecay, 0.001f, 20.0f},
+                          {"keyTracking", i.keyTracking, 0.0f, 1.0f},
+                          {"vibratoRate", i.vibratoRate, 0.0f, 30.0f},
+                          {"vibratoDepth", i.vibratoDepth, 0.0f, 12.0f},
+                          {"vibratoDelay", i.vibratoDelay, 0.0f, 10.0f},
+                          {"brightness", i.brightness, 0.0f, 1.0f},
+                          {"ring", i.ring, 0.01f, 30.0f},
+                          {"fmRatio", i.fmRatio, 0.0f, 32.0f},
+                          {"fmIndex", i.fmIndex, 0.0f, 32.0f},
+                          {"fmDecay", i.fmDecay, 0.001f, 30.0f}},
+                         field, problem))
     return false;
   for (const auto& [name, sound] : i.kit) {
     if (!sound) {
@@ -88,18 +88,19 @@ void MusicScore::OnLoaded(LoadReport& report) {
 bool MusicScore::Compose(std::string& field, std::string& problem) {
   notes.clear();
   pieceSeconds = 0.0;
-  if (!RangeRules::Check({{"tempo", tempo, 20.0f, 400.0f},
-                   {"beatsPerBar", static_cast<float>(beatsPerBar), 1.0f, 16.0f},
-                   {"sampleRate", static_cast<float>(sampleRate), static_cast<float>(SoundDefinition::MIN_SAMPLE_RATE),
-                    static_cast<float>(SoundDefinition::MAX_SAMPLE_RATE)},
-                   {"channels", static_cast<float>(MusicDefinition::channels), 1.0f, 2.0f},
-                   {"gain", gain, 0.0f, 8.0f},
-                   {"reverb.size", reverb.size, 0.0f, 1.0f},
-                   {"reverb.decay", reverb.decay, 0.05f, 20.0f},
-                   {"reverb.damping", reverb.damping, 0.0f, 1.0f},
-                   {"reverb.predelay", reverb.predelay, 0.0f, 0.5f},
-                   {"reverb.width", reverb.width, 0.0f, 1.0f}},
-                  field, problem))
+  if (!RangeRules::Check(
+          {{"tempo", tempo, 20.0f, 400.0f},
+           {"beatsPerBar", static_cast<float>(beatsPerBar), 1.0f, 16.0f},
+           {"sampleRate", static_cast<float>(sampleRate), static_cast<float>(SoundDefinition::MIN_SAMPLE_RATE),
+            static_cast<float>(SoundDefinition::MAX_SAMPLE_RATE)},
+           {"channels", static_cast<float>(MusicDefinition::channels), 1.0f, 2.0f},
+           {"gain", gain, 0.0f, 8.0f},
+           {"reverb.size", reverb.size, 0.0f, 1.0f},
+           {"reverb.decay", reverb.decay, 0.05f, 20.0f},
+           {"reverb.damping", reverb.damping, 0.0f, 1.0f},
+           {"reverb.predelay", reverb.predelay, 0.0f, 0.5f},
+           {"reverb.width", reverb.width, 0.0f, 1.0f}},
+          field, problem))
     return false;
   for (const auto& [name, bars] : sectionBars) {
     if (bars < 1 || bars > MAX_BARS) {
@@ -149,7 +150,7 @@ bool MusicScore::Compose(std::string& field, std::string& problem) {
     }
     const MusicInstrument& played = instrument->second;
     if (!RangeRules::Check({{"arpeggioStep", part.arpeggioStep, 1.0f / 64.0f, 64.0f}, {"gain", part.gain, 0.0f, 16.0f}},
-                    field, problem)) {
+                           field, problem)) {
       field = fmt::format("{}.{}", at, field);
       return false;
     }
@@ -177,7 +178,8 @@ bool MusicScore::Compose(std::string& field, std::string& problem) {
       const double expected = static_cast<double>(bars->second * beatsPerBar);
       if (std::abs(length - expected) > 1e-6) {
         field = sectionField;
-        problem = fmt::format("the notes last {} beats; the section is {} bars of {}", length, bars->second, beatsPerBar);
+        problem =
+            fmt::format("the notes last {} beats; the section is {} bars of {}", length, bars->second, beatsPerBar);
         return false;
       }
       for (const NoteSequence::Note& note : parsed) {
@@ -212,7 +214,8 @@ bool MusicScore::Compose(std::string& field, std::string& problem) {
       }
     }
   }
-  std::stable_sort(notes.begin(), notes.end(), [](const MusicNote& a, const MusicNote& b) { return a.start < b.start; });
+  std::stable_sort(notes.begin(), notes.end(),
+                   [](const MusicNote& a, const MusicNote& b) { return a.start < b.start; });
   pieceSeconds = beats * secondsPerBeat;
   return true;
 }

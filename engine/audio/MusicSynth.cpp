@@ -94,9 +94,11 @@ std::vector<int16_t> MusicSynth::Render(const MusicRenderInput& input, std::atom
       if (found == rendered.end()) {
         const float velocity = static_cast<float>(level) / VELOCITY_STEPS;
         const int32_t seed = definition.seed + note.pitch * 131 + static_cast<int32_t>(rendered.size());
-        found = rendered.emplace(key, InstrumentVoice::Render(instrument, note.pitch, velocity, note.gate, rate, seed)).first;
+        found = rendered.emplace(key, InstrumentVoice::Render(instrument, note.pitch, velocity, note.gate, rate, seed))
+                    .first;
       }
-      mix.Add(found->second, start, gain * static_cast<float>(level) / VELOCITY_STEPS, instrument.pan, instrument.reverb);
+      mix.Add(found->second, start, gain * static_cast<float>(level) / VELOCITY_STEPS, instrument.pan,
+              instrument.reverb);
     }
     if (progress && (n % 64 == 0))
       progress->store(NOTES_SHARE * static_cast<float>(n) / static_cast<float>(input.notes.size()));

@@ -25,8 +25,7 @@ float NoiseGenerator::Next() {
       // Integrated white noise with a leak, so it wanders but never drifts away.
       brown = 0.996f * brown + white * 0.06f;
       return brown * 2.5f;
-    default:
-      return white;
+    default: return white;
   }
 }
 

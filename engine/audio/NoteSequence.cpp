@@ -101,7 +101,8 @@ class Parser {
           return Fail(token, "a kit sound's name is lower-case letters and digits");
       note.drum = std::string(name);
     } else {
-      return Fail(token, "expected a pitch such as C4 or F#3, a kit sound's name, r, a chord [..], a group (..)xN or |");
+      return Fail(token,
+                  "expected a pitch such as C4 or F#3, a kit sound's name, r, a chord [..], a group (..)xN or |");
     }
     return Suffix(token, suffix, note);
   }
@@ -114,7 +115,8 @@ class Parser {
       if (text[at] == ']') break;
       const std::string_view word = Word();
       const std::optional<int> pitch = NoteSequence::PitchOf(word);
-      if (!pitch) return Fail(word.empty() ? text.substr(at, 1) : word, "a chord holds pitches only, such as [C4 E4 G4]");
+      if (!pitch)
+        return Fail(word.empty() ? text.substr(at, 1) : word, "a chord holds pitches only, such as [C4 E4 G4]");
       note.pitches.push_back(*pitch);
     }
     ++at;
@@ -152,12 +154,14 @@ class Parser {
         const std::string digits(count.size() > 1 && count.front() == 'x' ? count.substr(1) : std::string_view());
         const long times = digits.empty() ? 0 : std::strtol(digits.c_str(), &end, 10);
         if (digits.empty() || *end != '\0' || times < 1 || times > NoteSequence::MAX_REPEAT)
-          return Fail(text.substr(open, at - open), fmt::format("a group ends with )xN, N from 1 to {}", NoteSequence::MAX_REPEAT));
+          return Fail(text.substr(open, at - open),
+                      fmt::format("a group ends with )xN, N from 1 to {}", NoteSequence::MAX_REPEAT));
         const double span = beat - groupStart;
         const size_t noteCount = notes.size() - firstNote;
         const size_t barCount = barLines.size() - firstBar;
         if (firstNote + (noteCount + barCount) * static_cast<size_t>(times) > NoteSequence::MAX_NOTES)
-          return Fail(text.substr(open, at - open), fmt::format("more than {} notes in the section", NoteSequence::MAX_NOTES));
+          return Fail(text.substr(open, at - open),
+                      fmt::format("more than {} notes in the section", NoteSequence::MAX_NOTES));
         for (long repeat = 1; repeat < times; ++repeat) {
           for (size_t i = 0; i < noteCount; ++i) {
             NoteSequence::Note copy = notes[firstNote + i];

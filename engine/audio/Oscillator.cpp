@@ -29,22 +29,14 @@ float Oscillator::Next(float cyclesPerSample, float phaseOffset) {
   const float t = phaseOffset == 0.0f ? phase : Wrap(phase + phaseOffset);
   float value = 0.0f;
   switch (waveform) {
-    case Waveform::Sine:
-      value = std::sin(TWO_PI * t);
-      break;
-    case Waveform::Saw:
-      value = 2.0f * t - 1.0f - PolyBlep(t, dt);
-      break;
-    case Waveform::Square:
-      value = (t < 0.5f ? 1.0f : -1.0f) + PolyBlep(t, dt) - PolyBlep(Wrap(t + 0.5f), dt);
-      break;
+    case Waveform::Sine: value = std::sin(TWO_PI * t); break;
+    case Waveform::Saw: value = 2.0f * t - 1.0f - PolyBlep(t, dt); break;
+    case Waveform::Square: value = (t < 0.5f ? 1.0f : -1.0f) + PolyBlep(t, dt) - PolyBlep(Wrap(t + 0.5f), dt); break;
     case Waveform::Triangle:
       // Its harmonics fall fast enough that the plain shape does not audibly alias.
       value = 1.0f - 4.0f * std::fabs(t - 0.5f);
       break;
-    default:
-      value = 0.0f;
-      break;
+    default: value = 0.0f; break;
   }
   // Less than a cycle per sample: one step back into [0, 1) is the same as the floor, and cheaper.
   phase += cyclesPerSample;

@@ -24,7 +24,8 @@ Reverb::Reverb(const ReverbSettings& settings, int sampleRate)
     const size_t length = Samples(LINE_MILLISECONDS[i] * scale, sampleRate);
     lines[i].buffer.assign(length, 0.0f);
     // Each pass through a line loses its share of 60 dB over the decay time.
-    feedback[i] = std::pow(10.0f, -3.0f * static_cast<float>(length) / (settings.decay * static_cast<float>(sampleRate)));
+    feedback[i] =
+        std::pow(10.0f, -3.0f * static_cast<float>(length) / (settings.decay * static_cast<float>(sampleRate)));
   }
 }
 

@@ -27,14 +27,10 @@ float StateVariableFilter::Process(float input) {
   ic1 = 2.0f * v1 - ic1;
   ic2 = 2.0f * v2 - ic2;
   switch (type) {
-    case FilterType::LowPass:
-      return v2;
-    case FilterType::HighPass:
-      return input - k * v1 - v2;
-    case FilterType::BandPass:
-      return k * v1;
-    default:
-      return input;
+    case FilterType::LowPass: return v2;
+    case FilterType::HighPass: return input - k * v1 - v2;
+    case FilterType::BandPass: return k * v1;
+    default: return input;
   }
 }
 

@@ -72,8 +72,6 @@ void Behaviour::StopAllRoutines() {
 
 void Behaviour::FinishRoutine(RoutineHandle handle) { Engine::Current()->Routines().Finish(handle); }
 
-bool Behaviour::IsRoutineRunning(RoutineHandle handle) const {
-  return Engine::Current()->Routines().IsRunning(handle);
-}
+bool Behaviour::IsRoutineRunning(RoutineHandle handle) const { return Engine::Current()->Routines().IsRunning(handle); }
 
 }  // namespace engine

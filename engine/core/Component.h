@@ -42,4 +42,3 @@ class Component : public Object {
 };
 
 }  // namespace engine
-

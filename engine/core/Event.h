@@ -26,7 +26,8 @@ class Event {
     for (Entry& entry : handlers) {
       if (entry.token == token && entry.handler) {
         entry.handler = nullptr;
-        if (raiseDepth == 0) Compact(); else needsCompact = true;
+        if (raiseDepth == 0) Compact();
+        else needsCompact = true;
         return true;
       }
     }
@@ -55,7 +56,8 @@ class Event {
 
   void Clear() {
     for (Entry& entry : handlers) entry.handler = nullptr;
-    if (raiseDepth == 0) Compact(); else needsCompact = true;
+    if (raiseDepth == 0) Compact();
+    else needsCompact = true;
   }
 
  private:

@@ -45,8 +45,8 @@ class Mathf {
   // in currentVelocity, limits the speed to maxSpeed and never overshoots the target.
   static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
                           float deltaTime);
-  static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime,
-                               float maxSpeed, float deltaTime);
+  static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                               float deltaTime);
   // Equal within a millionth of the larger magnitude (or a few denormals near zero).
   static bool Approximately(float a, float b);
   // 1 for zero and positive values, -1 for negative ones.

@@ -13,7 +13,7 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT: null converts implicitly, like a pointer
+  Ref(std::nullptr_t) {}          // NOLINT: null converts implicitly, like a pointer
   Ref(T* target) : ptr(target) {  // NOLINT: a raw pointer converts implicitly, like a pointer
     if (target) life = static_cast<const Object*>(target)->LifeToken();
   }

@@ -55,8 +55,8 @@ bool SceneManager::LoadScene(int buildIndex) {
       return true;
     }
   }
-  Log::Error(fmt::format("Scene with build index {} couldn't be loaded because it has not been registered",
-                         buildIndex));
+  Log::Error(
+      fmt::format("Scene with build index {} couldn't be loaded because it has not been registered", buildIndex));
   return false;
 }
 

@@ -14,10 +14,10 @@ class VectorMath {
   static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
   static Vector2 MoveTowards(const Vector2& current, const Vector2& target, float maxDistanceDelta);
   // The critically damped spring of Mathf::SmoothDamp, with the speed limit on the length of the change.
-  static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity,
-                            float smoothTime, float maxSpeed, float deltaTime);
-  static Vector2 SmoothDamp(const Vector2& current, const Vector2& target, Vector2& currentVelocity,
-                            float smoothTime, float maxSpeed, float deltaTime);
+  static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity, float smoothTime,
+                            float maxSpeed, float deltaTime);
+  static Vector2 SmoothDamp(const Vector2& current, const Vector2& target, Vector2& currentVelocity, float smoothTime,
+                            float maxSpeed, float deltaTime);
   static Vector3 ClampMagnitude(const Vector3& vector, float maxLength);
   static Vector2 ClampMagnitude(const Vector2& vector, float maxLength);
   // Unsigned angle in degrees, [0, 180]; 0 when either vector is (nearly) zero.

@@ -37,12 +37,9 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const Vector3& sc
   float length = 0.0f;
   Dimensions(scale, r, length);
   switch (direction) {
-    case CapsuleDirection::X:
-      return std::make_unique<btCapsuleShapeX>(r, length);
-    case CapsuleDirection::Z:
-      return std::make_unique<btCapsuleShapeZ>(r, length);
-    case CapsuleDirection::Y:
-      break;
+    case CapsuleDirection::X: return std::make_unique<btCapsuleShapeX>(r, length);
+    case CapsuleDirection::Z: return std::make_unique<btCapsuleShapeZ>(r, length);
+    case CapsuleDirection::Y: break;
   }
   return std::make_unique<btCapsuleShape>(r, length);
 }

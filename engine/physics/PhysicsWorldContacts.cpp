@@ -182,12 +182,9 @@ void PhysicsWorld::DeliverEvents() {
             Behaviour* behaviour = receiver.Get();
             Collider* otherLive = otherRef.Get();
             if (!behaviour || !otherLive || !CanReceive(*behaviour)) continue;
-            if (event.kind == EventKind::Enter)
-              behaviour->OnTriggerEnter(*otherLive);
-            else if (event.kind == EventKind::Stay)
-              behaviour->OnTriggerStay(*otherLive);
-            else
-              behaviour->OnTriggerExit(*otherLive);
+            if (event.kind == EventKind::Enter) behaviour->OnTriggerEnter(*otherLive);
+            else if (event.kind == EventKind::Stay) behaviour->OnTriggerStay(*otherLive);
+            else behaviour->OnTriggerExit(*otherLive);
           }
         } else {
           Collision collision;
@@ -205,12 +202,9 @@ void PhysicsWorld::DeliverEvents() {
           for (const Ref<Behaviour>& receiver : receivers) {
             Behaviour* behaviour = receiver.Get();
             if (!behaviour || !otherRef.Get() || !CanReceive(*behaviour)) continue;
-            if (event.kind == EventKind::Enter)
-              behaviour->OnCollisionEnter(collision);
-            else if (event.kind == EventKind::Stay)
-              behaviour->OnCollisionStay(collision);
-            else
-              behaviour->OnCollisionExit(collision);
+            if (event.kind == EventKind::Enter) behaviour->OnCollisionEnter(collision);
+            else if (event.kind == EventKind::Stay) behaviour->OnCollisionStay(collision);
+            else behaviour->OnCollisionExit(collision);
           }
         }
         receivers.clear();

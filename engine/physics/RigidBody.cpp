@@ -335,12 +335,8 @@ void RigidBody::AddForce(const Vector3& force, ForceMode mode) {
   if (isKinematic || force == Vector3(0.0f)) return;
   const btVector3 value = ToBt(force);
   switch (mode) {
-    case ForceMode::Force:
-      body->applyCentralForce(value);
-      break;
-    case ForceMode::Acceleration:
-      body->applyCentralForce(value * std::max(mass, 1e-7f));
-      break;
+    case ForceMode::Force: body->applyCentralForce(value); break;
+    case ForceMode::Acceleration: body->applyCentralForce(value * std::max(mass, 1e-7f)); break;
     case ForceMode::Impulse:
       body->setLinearVelocity(body->getLinearVelocity() + value / std::max(mass, 1e-7f) * body->getLinearFactor());
       break;
@@ -358,9 +354,7 @@ void RigidBody::AddTorque(const Vector3& torque, ForceMode mode) {
   EnsureBuilt();
   const btVector3 value = ToBt(torque);
   switch (mode) {
-    case ForceMode::Force:
-      body->applyTorque(value);
-      break;
+    case ForceMode::Force: body->applyTorque(value); break;
     case ForceMode::Acceleration: {
       // τ = I α with the world inertia tensor.
       const btMatrix3x3& basis = body->getWorldTransform().getBasis();
@@ -368,9 +362,7 @@ void RigidBody::AddTorque(const Vector3& torque, ForceMode mode) {
       body->applyTorque(basis * (local * ToBt(inertiaLocal)));
       break;
     }
-    case ForceMode::Impulse:
-      body->applyTorqueImpulse(value);
-      break;
+    case ForceMode::Impulse: body->applyTorqueImpulse(value); break;
     case ForceMode::VelocityChange:
       body->setAngularVelocity(body->getAngularVelocity() + value * body->getAngularFactor());
       break;
@@ -388,18 +380,10 @@ void RigidBody::AddForceAtPosition(const Vector3& force, const Vector3& worldPos
   const btVector3 arm = ToBt(worldPosition) - body->getCenterOfMassPosition();
   const float bodyMass = std::max(mass, 1e-7f);
   switch (mode) {
-    case ForceMode::Force:
-      body->applyForce(ToBt(force), arm);
-      break;
-    case ForceMode::Acceleration:
-      body->applyForce(ToBt(force * bodyMass), arm);
-      break;
-    case ForceMode::Impulse:
-      body->applyImpulse(ToBt(force), arm);
-      break;
-    case ForceMode::VelocityChange:
-      body->applyImpulse(ToBt(force * bodyMass), arm);
-      break;
+    case ForceMode::Force: body->applyForce(ToBt(force), arm); break;
+    case ForceMode::Acceleration: body->applyForce(ToBt(force * bodyMass), arm); break;
+    case ForceMode::Impulse: body->applyImpulse(ToBt(force), arm); break;
+    case ForceMode::VelocityChange: body->applyImpulse(ToBt(force * bodyMass), arm); break;
   }
   body->activate(true);
 }

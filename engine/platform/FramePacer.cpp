@@ -6,9 +6,7 @@ namespace engine {
 
 FramePacer::FramePacer(int framesPerSecond) { SetTargetFrameRate(framesPerSecond); }
 
-void FramePacer::SetTargetFrameRate(int framesPerSecond) {
-  period = framesPerSecond > 0 ? 1.0 / framesPerSecond : 0.0;
-}
+void FramePacer::SetTargetFrameRate(int framesPerSecond) { period = framesPerSecond > 0 ? 1.0 / framesPerSecond : 0.0; }
 
 double FramePacer::WaitBeforeFrame(double now) const {
   if (!started || period <= 0.0) return 0.0;

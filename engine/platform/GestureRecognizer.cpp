@@ -77,7 +77,10 @@ const GestureFrame& GestureRecognizer::Update(const std::vector<Touch>& touches,
   fingersDown = static_cast<int>(std::count_if(touches.begin(), touches.end(), IsDown));
   const bool anyDragging =
       std::any_of(fingers.begin(), fingers.end(), [](const Finger& f) { return f.downNow && f.dragging; });
-  current = fingersDown >= 2 ? Gesture::Pinch : anyDragging ? Gesture::Drag : fingersDown == 1 ? Gesture::Press : Gesture::None;
+  current = fingersDown >= 2   ? Gesture::Pinch
+            : anyDragging      ? Gesture::Drag
+            : fingersDown == 1 ? Gesture::Press
+                               : Gesture::None;
 
   std::erase_if(fingers, [](const Finger& finger) { return !finger.downNow; });
   return frame;
@@ -166,7 +169,8 @@ void GestureRecognizer::TrackPinch(const std::vector<Touch>& touches) {
   }
   const float spread = glm::length(first->position - second->position);
   const bool samePair = first->fingerId == pinchA && second->fingerId == pinchB;
-  if (samePair && lastSpread >= MIN_PINCH_SPREAD && spread >= MIN_PINCH_SPREAD) frame.zoom += spread / lastSpread - 1.0f;
+  if (samePair && lastSpread >= MIN_PINCH_SPREAD && spread >= MIN_PINCH_SPREAD)
+    frame.zoom += spread / lastSpread - 1.0f;
   // A new pair starts from its own spread: no jump when a finger joins or leaves.
   pinchA = first->fingerId;
   pinchB = second->fingerId;

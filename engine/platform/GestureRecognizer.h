@@ -80,10 +80,10 @@ class GestureRecognizer {
     int fingerId = 0;
     Vector2 start{0.0f};
     float heldSeconds = 0.0f;
-    bool candidate = true;      // may still become a tap or a long tap
+    bool candidate = true;  // may still become a tap or a long tap
     bool dragging = false;
-    bool dragStarted = false;   // passed the tap distance this frame
-    bool downNow = false;       // held in this frame's touches (not ended or canceled)
+    bool dragStarted = false;  // passed the tap distance this frame
+    bool downNow = false;      // held in this frame's touches (not ended or canceled)
   };
 
   Finger* Find(int fingerId);

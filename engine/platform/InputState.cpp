@@ -49,9 +49,7 @@ void InputState::SetKey(Key key, bool down) {
   }
 }
 
-bool InputState::AnyKeyDown() const {
-  return std::find(keyDown.begin(), keyDown.end(), true) != keyDown.end();
-}
+bool InputState::AnyKeyDown() const { return std::find(keyDown.begin(), keyDown.end(), true) != keyDown.end(); }
 
 int InputState::LowestFreeFingerId() const {
   for (int id = 0;; ++id) {

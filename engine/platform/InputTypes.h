@@ -21,10 +21,21 @@ enum class Key : uint8_t {
 
 // Buttons of a game controller, by position (A is the bottom face button).
 enum class GamepadButton : uint8_t {
-  A, B, X, Y,
-  Back, Guide, Start,
-  LeftStick, RightStick, LeftShoulder, RightShoulder,
-  DPadUp, DPadDown, DPadLeft, DPadRight,
+  A,
+  B,
+  X,
+  Y,
+  Back,
+  Guide,
+  Start,
+  LeftStick,
+  RightStick,
+  LeftShoulder,
+  RightShoulder,
+  DPadUp,
+  DPadDown,
+  DPadLeft,
+  DPadRight,
   Count
 };
 

@@ -122,14 +122,16 @@ void PlatformSystem::Handle(const SDL_Event& event) {
     }
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-      input.SetMousePosition(WindowPointToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+      input.SetMousePosition(
+          WindowPointToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
       if (event.motion.state & SDL_BUTTON_LMASK) input.PointerMove(MOUSE_POINTER, input.MousePosition());
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (event.button.which == SDL_TOUCH_MOUSEID) break;
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-      const Vector2 position = WindowPointToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+      const Vector2 position =
+          WindowPointToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
       input.SetMousePosition(position);
       const int button = SdlKeyMap::FromMouseButton(event.button.button);
       input.SetMouseButton(button, down);

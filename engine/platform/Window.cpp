@@ -152,8 +152,9 @@ float Window::PixelsPerInch() const {
     return reported;
   const PixelSize drawable = DrawableSize();
   const PixelSize points = WindowSize();
-  const float pixelsPerPoint =
-      drawable.width > 0 && points.width > 0 ? static_cast<float>(drawable.width) / static_cast<float>(points.width) : 1.0f;
+  const float pixelsPerPoint = drawable.width > 0 && points.width > 0
+                                   ? static_cast<float>(drawable.width) / static_cast<float>(points.width)
+                                   : 1.0f;
   return REFERENCE_DPI * pixelsPerPoint;
 }
 

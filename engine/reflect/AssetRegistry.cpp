@@ -46,9 +46,10 @@ bool AssetRegistry::FollowLink(const std::filesystem::path& link) {
     return false;
   }
   if (std::filesystem::is_directory(target)) {
-    Log::Warning(fmt::format("{}: a link to a folder; content folders are read without following such links, "
-                             "so it is skipped",
-                             name));
+    Log::Warning(
+        fmt::format("{}: a link to a folder; content folders are read without following such links, "
+                    "so it is skipped",
+                    name));
     return false;
   }
   return true;

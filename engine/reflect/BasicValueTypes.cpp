@@ -173,7 +173,8 @@ class CurveType final : public LeafValueType<Curve> {
   std::string Name() const override { return "curve"; }
   void Read(const Json& value, void* target, ReadContext& context) const override {
     constexpr const char* KEY_FORMS = "a key [time, value] or [time, value, inTangent, outTangent]";
-    if (!value.is_array()) context.Expected("an array of keys [time, value] or [time, value, inTangent, outTangent]", value);
+    if (!value.is_array())
+      context.Expected("an array of keys [time, value] or [time, value, inTangent, outTangent]", value);
     std::vector<Curve::Key> keys;
     keys.reserve(value.size());
     for (size_t i = 0; i < value.size(); ++i) {

@@ -66,7 +66,8 @@ std::string ContentLoader::AssetPath(std::string_view filePath) {
 
 std::string ContentLoader::Key(std::string_view assetPath) {
   std::string key(assetPath);
-  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(key.begin(), key.end(), key.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return key;
 }
 
@@ -194,7 +195,8 @@ void ContentLoader::Parse(Entry& entry) {
   const std::string assetPath = AssetPath(entry.file.path);
   const std::string key = Key(assetPath);
   if (const auto taken = byKey.find(key); taken != byKey.end())
-    context.Fail(fmt::format("has the same asset path as {} (asset paths ignore case)", entries[taken->second].file.display));
+    context.Fail(
+        fmt::format("has the same asset path as {} (asset paths ignore case)", entries[taken->second].file.display));
   asset->path = assetPath;
   entry.asset = asset.get();
   store.order.push_back(asset.get());
@@ -306,14 +308,11 @@ const Prefab& ContentLoader::RequirePrefab(std::string_view path, ReadContext& c
   if (entry.kind != Kind::Prefab)
     context.Fail(fmt::format("\"{}\" is a {}, expected a prefab", entry.asset->Path(), entry.asset->KindName()));
   switch (entry.state) {
-    case State::Done:
-      return *static_cast<Prefab*>(entry.asset);
+    case State::Done: return *static_cast<Prefab*>(entry.asset);
     case State::Building:
       context.Fail(fmt::format("the prefab \"{}\" contains itself ({})", entry.asset->Path(), BuildChain(entry)));
-    case State::Failed:
-      throw ContentError(context.File() + ": uses a prefab that failed to load", true);
-    case State::Pending:
-      break;
+    case State::Failed: throw ContentError(context.File() + ": uses a prefab that failed to load", true);
+    case State::Pending: break;
   }
   Timed(entry, [&] { BuildPrefab(entry); });
   if (entry.state != State::Done) throw ContentError(context.File() + ": uses a prefab that failed to load", true);

@@ -26,16 +26,16 @@ void CollectPaths(const SceneObject& object, const std::string& parentPath, bool
   for (const auto& component : object.Components()) {
     const TypeInfo* type = TypeRegistry::Of(*component);
     if (!type) continue;
-    context.SetPath(*component, nameable ? path + " " + ObjectPath::ComponentLabel(type->Name(), seen[type]++) : std::string());
+    context.SetPath(*component,
+                    nameable ? path + " " + ObjectPath::ComponentLabel(type->Name(), seen[type]++) : std::string());
   }
   std::map<std::string, int> names;
   for (const auto& child : object.Children()) ++names[child->Name()];
-  for (const auto& child : object.Children()) CollectPaths(*child, path, nameable && names[child->Name()] == 1, context);
+  for (const auto& child : object.Children())
+    CollectPaths(*child, path, nameable && names[child->Name()] == 1, context);
 }
 
-Json Vector(const Vector3& value) {
-  return Json::array({TidyFloat(value.x), TidyFloat(value.y), TidyFloat(value.z)});
-}
+Json Vector(const Vector3& value) { return Json::array({TidyFloat(value.x), TidyFloat(value.y), TidyFloat(value.z)}); }
 
 Json WriteNode(const SceneObject& object, WriteContext& context) {
   Json node = Json::object();
@@ -59,7 +59,8 @@ Json WriteNode(const SceneObject& object, WriteContext& context) {
     if (component->IsRemoved()) continue;
     const TypeInfo* type = TypeRegistry::Of(*component);
     if (!type) {
-      context.Note(fmt::format("{}: the {} was left out: its type is not registered", object.Path(), component->TypeName()));
+      context.Note(
+          fmt::format("{}: the {} was left out: its type is not registered", object.Path(), component->TypeName()));
       continue;
     }
     Json entry = Json::object();

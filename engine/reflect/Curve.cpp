@@ -24,8 +24,8 @@ float Curve::Evaluate(float time) const {
   if (keys.empty()) return 0.0f;
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
-  const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                     [](float t, const Key& other) { return t < other.time; });
+  const auto next =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& other) { return t < other.time; });
   const Key& a = *(next - 1);
   const Key& b = *next;
   const float span = b.time - a.time;

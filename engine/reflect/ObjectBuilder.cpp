@@ -106,8 +106,7 @@ SceneObject& ObjectBuilder::Build(const Json& node, SceneObject& parent, const s
 
 SceneObject& ObjectBuilder::BuildInstance(const Json& node, SceneObject& parent, const std::string& parentPath,
                                           int depth) {
-  CheckKeys(node,
-            {"instance", "name", "tag", "layer", "active", "transform", "overrides", "components", "children"},
+  CheckKeys(node, {"instance", "name", "tag", "layer", "active", "transform", "overrides", "components", "children"},
             "a prefab instance", context);
   const Json& source = node["instance"];
   const Prefab* prefab = nullptr;
@@ -172,7 +171,8 @@ void ObjectBuilder::ReadTransform(const Json& value, SceneObject& object) {
   }
   if (const Json* rotation = Member(value, "rotation")) {
     const auto scope = context.Field("rotation");
-    transform.SetLocalRotation(Rotation::Euler(ReadVector3(*rotation, context, "an array of 3 Euler angles in degrees")));
+    transform.SetLocalRotation(
+        Rotation::Euler(ReadVector3(*rotation, context, "an array of 3 Euler angles in degrees")));
   }
   if (const Json* scale = Member(value, "scale")) {
     const auto scope = context.Field("scale");
@@ -299,7 +299,8 @@ SceneObject& ObjectBuilder::Descend(SceneObject& from, const std::string& fromPa
         readContext.Fail(fmt::format("\"{}\" is ambiguous: {} has two children named \"{}\"", wholePath, atPath, name));
       next = child.get();
     }
-    if (!next) readContext.Fail(fmt::format("no object \"{}\" ({} has no child named \"{}\")", wholePath, atPath, name));
+    if (!next)
+      readContext.Fail(fmt::format("no object \"{}\" ({} has no child named \"{}\")", wholePath, atPath, name));
     at = next;
     atPath.append("/").append(name);
   }

@@ -40,8 +40,7 @@ std::string ReadContext::Location() const {
   if (!componentType.empty()) location += (location.empty() ? "[" : " [") + componentType + "]";
   for (const std::string& segment : segments) location += segment;
   // A data asset's fields start the location without an object in front of them.
-  if (objectPath.empty() && componentType.empty() && !location.empty() && location.front() == '.')
-    location.erase(0, 1);
+  if (objectPath.empty() && componentType.empty() && !location.empty() && location.front() == '.') location.erase(0, 1);
   return location;
 }
 
@@ -57,21 +56,16 @@ void ReadContext::Expected(std::string_view what, const Json& got) const {
 
 std::string DescribeJson(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::null:
-      return "null";
-    case Json::value_t::boolean:
-      return value.get<bool>() ? "true" : "false";
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return value.get<bool>() ? "true" : "false";
     case Json::value_t::string: {
       std::string text = value.get<std::string>();
       if (text.size() > MAX_QUOTED) text = text.substr(0, MAX_QUOTED) + "...";
       return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
     }
-    case Json::value_t::array:
-      return value.empty() ? "an empty array" : fmt::format("an array of {}", value.size());
-    case Json::value_t::object:
-      return "an object";
-    default:
-      return value.dump();
+    case Json::value_t::array: return value.empty() ? "an empty array" : fmt::format("an array of {}", value.size());
+    case Json::value_t::object: return "an object";
+    default: return value.dump();
   }
 }
 

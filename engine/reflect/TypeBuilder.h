@@ -25,7 +25,9 @@ class TypeBuilder;
 
 // A class that declares its fields: static void Reflect(TypeBuilder<T>& type).
 template <class T>
-concept Reflectable = requires(TypeBuilder<T>& builder) { T::Reflect(builder); };
+concept Reflectable = requires(TypeBuilder<T>& builder) {
+  T::Reflect(builder);
+};
 
 template <class T>
 const ValueType& ValueTypeOf();
@@ -163,13 +165,13 @@ const ValueType& ValueTypeOf() {
     return type;
   } else if constexpr (!std::is_void_v<typename RefTarget<M>::type>) {
     using Target = std::remove_const_t<typename RefTarget<M>::type>;
-    static_assert(std::is_same_v<Target, SceneObject> || std::is_base_of_v<Component, Target> ||
-                      std::is_base_of_v<Asset, Target>,
-                  "a reference field points at a SceneObject, a component or an asset");
+    static_assert(
+        std::is_same_v<Target, SceneObject> || std::is_base_of_v<Component, Target> || std::is_base_of_v<Asset, Target>,
+        "a reference field points at a SceneObject, a component or an asset");
     static const RefValueType<typename RefTarget<M>::type> type(
-        std::is_same_v<Target, SceneObject>       ? ReferenceTarget::SceneObject
+        std::is_same_v<Target, SceneObject>    ? ReferenceTarget::SceneObject
         : std::is_base_of_v<Component, Target> ? ReferenceTarget::Component
-                                                  : ReferenceTarget::Asset);
+                                               : ReferenceTarget::Asset);
     return type;
   } else if constexpr (std::is_same_v<M, std::vector<bool>>) {
     return BoolListValueType();

@@ -3,8 +3,8 @@
 #include <cxxabi.h>
 #include <fmt/format.h>
 
-#include <nlohmann/json.hpp>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/core/Component.h"

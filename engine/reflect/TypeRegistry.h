@@ -33,9 +33,11 @@ class TypeRegistry {
     constexpr bool isComponent = std::is_base_of_v<Component, T>;
     static_assert(isComponent || std::is_base_of_v<DataAsset, T>,
                   "TypeRegistry::Register takes a component or a DataAsset; plain records need no registration");
-    static_assert(std::is_default_constructible_v<T>, "registered types are created by content: give T a default constructor");
+    static_assert(std::is_default_constructible_v<T>,
+                  "registered types are created by content: give T a default constructor");
     if (const TypeInfo* existing = Find(typeid(T))) {
-      if (existing->Name() != name) throw std::logic_error("type registered twice, as \"" + existing->Name() + "\" and \"" + name + "\"");
+      if (existing->Name() != name)
+        throw std::logic_error("type registered twice, as \"" + existing->Name() + "\" and \"" + name + "\"");
       return *existing;
     }
     auto info = std::make_unique<TypeInfo>(std::move(name), isComponent ? TypeKind::Component : TypeKind::DataAsset,
@@ -50,8 +52,7 @@ class TypeRegistry {
           if constexpr (std::is_base_of_v<Behaviour, T>) Behaviour::DeclarePasses<T>(*made);
           return made;
         },
-                     [](Object& object) -> void* { return static_cast<T*>(&object); },
-                     std::is_base_of_v<Behaviour, T>);
+        [](Object& object) -> void* { return static_cast<T*>(&object); }, std::is_base_of_v<Behaviour, T>);
     return Add(std::move(info));
   }
 

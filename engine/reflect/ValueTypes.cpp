@@ -71,8 +71,9 @@ void ReferenceValueTypeBase::Read(const Json& value, void* targetField, ReadCont
     Set(targetField, &asset);
     return;
   }
-  const char* form = target == ReferenceTarget::SceneObject ? "an object path (\"/Root/Child\") or null"
-                                                            : "an object path (\"/Root/Child\" or \"/Root/Child [Type]\") or null";
+  const char* form = target == ReferenceTarget::SceneObject
+                         ? "an object path (\"/Root/Child\") or null"
+                         : "an object path (\"/Root/Child\" or \"/Root/Child [Type]\") or null";
   if (!value.is_string()) context.Expected(form, value);
   ReferenceResolver* resolver = context.Resolver();
   if (!resolver) context.Fail("a data asset cannot reference scene objects");

@@ -63,7 +63,8 @@ void AdditionalLights::BeginFrame(const Light* mainLight, int limit) {
       source.cosOuter = cosOuter;
       source.sinOuter = std::sin(glm::radians(outer * 0.5f));
     }
-    source.packed.falloff = Vector4(directional ? 0.0f : 1.0f / (light->range * light->range), coneScale, coneOffset, 0.0f);
+    source.packed.falloff =
+        Vector4(directional ? 0.0f : 1.0f / (light->range * light->range), coneScale, coneOffset, 0.0f);
     lights.push_back(source);
   }
 }
@@ -96,8 +97,9 @@ uint32_t AdditionalLights::SetFor(const BoundingBox& bounds) {
   const size_t kept = std::min(scratch.size(), static_cast<size_t>(perObject));
   const auto keptEnd = scratch.begin() + static_cast<std::ptrdiff_t>(kept);
   // Brightest first; equal ones by index, so the choice does not depend on the order lights were found in.
-  std::partial_sort(scratch.begin(), keptEnd, scratch.end(),
-                    [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+  std::partial_sort(scratch.begin(), keptEnd, scratch.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  });
   // One set per combination whatever the order of brightness: by index, each + 1 in a byte of the key.
   std::sort(scratch.begin(), keptEnd, [](const auto& a, const auto& b) { return a.second < b.second; });
   uint64_t key = 0;

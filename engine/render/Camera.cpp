@@ -32,7 +32,9 @@ bool Camera::DrawsLayer(int layer) const {
   return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(cullingMask) >> layer) & 1u) != 0;
 }
 
-float Camera::Aspect() const { return static_cast<float>(PixelWidth()) / static_cast<float>(std::max(1, PixelHeight())); }
+float Camera::Aspect() const {
+  return static_cast<float>(PixelWidth()) / static_cast<float>(std::max(1, PixelHeight()));
+}
 
 Matrix4 Camera::ViewMatrix() const {
   // World to the camera's own axes, without its scale: a scaled camera object must not distort the view.
@@ -59,7 +61,8 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& point) const {
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& point) const {
   const Vector3 viewport = WorldToViewportPoint(point);
-  return Vector3(viewport.x * static_cast<float>(PixelWidth()), viewport.y * static_cast<float>(PixelHeight()), viewport.z);
+  return Vector3(viewport.x * static_cast<float>(PixelWidth()), viewport.y * static_cast<float>(PixelHeight()),
+                 viewport.z);
 }
 
 CameraRay Camera::ViewportPointToRay(const Vector2& viewportPoint) const {

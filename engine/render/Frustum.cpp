@@ -24,7 +24,8 @@ bool Frustum::Intersects(const BoundingBox& box) const {
   for (const Vector4& plane : planes) {
     const Vector3 normal(plane);
     const float distance = glm::dot(normal, center) + plane.w;
-    const float radius = std::fabs(normal.x) * extents.x + std::fabs(normal.y) * extents.y + std::fabs(normal.z) * extents.z;
+    const float radius =
+        std::fabs(normal.x) * extents.x + std::fabs(normal.y) * extents.y + std::fabs(normal.z) * extents.z;
     if (distance + radius < 0.0f) return false;
   }
   return true;

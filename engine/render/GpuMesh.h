@@ -42,7 +42,9 @@ class GpuMesh {
   // Draws instanceCount copies of a sub-mesh, or of the whole mesh with −1 (the vertex array must be bound).
   void DrawInstanced(int instanceCount, int subMesh = -1) const;
   // Size in bytes on the GPU, for statistics.
-  size_t GpuBytes() const { return static_cast<size_t>(vertexCount) * VERTEX_BYTES + static_cast<size_t>(indexCount) * 4; }
+  size_t GpuBytes() const {
+    return static_cast<size_t>(vertexCount) * VERTEX_BYTES + static_cast<size_t>(indexCount) * 4;
+  }
 
  private:
   unsigned vertexArray = 0;

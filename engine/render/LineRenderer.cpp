@@ -20,7 +20,9 @@ LineRenderer::~LineRenderer() {
   lines.erase(std::remove(lines.begin(), lines.end(), this), lines.end());
 }
 
-bool LineRenderer::IsActiveAndEnabled() const { return enabled && IsAttached() && GetSceneObject().ActiveInHierarchy(); }
+bool LineRenderer::IsActiveAndEnabled() const {
+  return enabled && IsAttached() && GetSceneObject().ActiveInHierarchy();
+}
 
 void LineRenderer::Reflect(TypeBuilder<LineRenderer>& type) {
   type.Field("positions", &LineRenderer::positions)

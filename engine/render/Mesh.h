@@ -10,9 +10,9 @@
 namespace engine {
 
 // A triangle mesh as the renderer draws it: positions with optional normals, colours and uvs, 32-bit triangle
-// indices, sub-meshes (runs of the indices, one per material of its renderer) and local bounds. Shared between renderers through std::shared_ptr; the render system uploads it on
-// first use and again after any change (each change bumps Version), and drops the upload when the last
-// renderer lets go. Headless runs never upload anything.
+// indices, sub-meshes (runs of the indices, one per material of its renderer) and local bounds. Shared between
+// renderers through std::shared_ptr; the render system uploads it on first use and again after any change (each change
+// bumps Version), and drops the upload when the last renderer lets go. Headless runs never upload anything.
 class Mesh {
  public:
   Mesh();

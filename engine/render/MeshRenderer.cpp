@@ -78,7 +78,9 @@ Material& MeshRenderer::OwnMaterial(size_t slot) {
   return *materials[slot];
 }
 
-bool MeshRenderer::IsActiveAndEnabled() const { return enabled && IsAttached() && GetSceneObject().ActiveInHierarchy(); }
+bool MeshRenderer::IsActiveAndEnabled() const {
+  return enabled && IsAttached() && GetSceneObject().ActiveInHierarchy();
+}
 
 BoundingBox MeshRenderer::WorldBounds() const {
   if (!mesh || !IsAttached()) return BoundingBox();  // an authored model has no bounds until resolved

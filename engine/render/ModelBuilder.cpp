@@ -209,7 +209,8 @@ std::optional<ModelBuilder::Problem> CheckVector(const char* field, const Vector
   for (int i = 0; i < 3; ++i) {
     if (positive && !(value[i] > 0.0f)) return ModelBuilder::Problem{field, "every component must be greater than 0"};
     if (std::fabs(value[i]) > ModelBuilder::MAX_LENGTH)
-      return ModelBuilder::Problem{field, fmt::format("every component must be at most {} in size", ModelBuilder::MAX_LENGTH)};
+      return ModelBuilder::Problem{field,
+                                   fmt::format("every component must be at most {} in size", ModelBuilder::MAX_LENGTH)};
   }
   return std::nullopt;
 }
@@ -231,9 +232,7 @@ std::optional<ModelBuilder::Problem> CheckParameters(const ModelPart& part) {
     if (std::fabs(part.scale[i]) < 1e-6f) problem = ModelBuilder::Problem{"scale", "every component must be non-zero"};
   switch (part.shape) {
     case ModelShape::Box:
-    case ModelShape::Wedge:
-      first(CheckVector("size", part.size, true));
-      break;
+    case ModelShape::Wedge: first(CheckVector("size", part.size, true)); break;
     case ModelShape::Cylinder:
     case ModelShape::Cone:
       first(CheckLength("radius", part.radius, true));
@@ -288,21 +287,14 @@ size_t ModelBuilder::EstimateTriangles(const ModelPart& part) {
   const auto segments = static_cast<size_t>(std::max(part.segments, 0));
   const auto rings = static_cast<size_t>(std::max(part.rings, 0));
   switch (part.shape) {
-    case ModelShape::Box:
-      return 12;
-    case ModelShape::Wedge:
-      return 8;
+    case ModelShape::Box: return 12;
+    case ModelShape::Wedge: return 8;
     case ModelShape::Cylinder:
-    case ModelShape::Cone:
-      return segments * 4;
-    case ModelShape::Sphere:
-      return segments * rings * 2;
-    case ModelShape::Capsule:
-      return segments * (rings * 4 + 2);
-    case ModelShape::Extrude:
-      return part.profile.size() * 4;
-    case ModelShape::Lathe:
-      return (part.profile.size() + 1) * segments * 2;
+    case ModelShape::Cone: return segments * 4;
+    case ModelShape::Sphere: return segments * rings * 2;
+    case ModelShape::Capsule: return segments * (rings * 4 + 2);
+    case ModelShape::Extrude: return part.profile.size() * 4;
+    case ModelShape::Lathe: return (part.profile.size() + 1) * segments * 2;
   }
   return 0;
 }
@@ -313,8 +305,8 @@ std::optional<ModelBuilder::Problem> ModelBuilder::AddPart(const ModelPart& part
   switch (part.shape) {
     case ModelShape::Box: {
       const Vector2 half(part.size.x * 0.5f, part.size.y * 0.5f);
-      if (auto problem = Extrude({{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}},
-                                 part.size.z, faces))
+      if (auto problem =
+              Extrude({{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}}, part.size.z, faces))
         return problem;
       break;
     }
@@ -330,9 +322,7 @@ std::optional<ModelBuilder::Problem> ModelBuilder::AddPart(const ModelPart& part
     case ModelShape::Cone:
       Lathe({{part.radius, -part.height * 0.5f}, {0.0f, part.height * 0.5f}}, part.segments, faces);
       break;
-    case ModelShape::Sphere:
-      Lathe(Arc(0.0f, part.radius, -90.0f, 90.0f, part.rings), part.segments, faces);
-      break;
+    case ModelShape::Sphere: Lathe(Arc(0.0f, part.radius, -90.0f, 90.0f, part.rings), part.segments, faces); break;
     case ModelShape::Capsule: {
       const float centre = part.height * 0.5f - part.radius;
       std::vector<Vector2> profile = Arc(-centre, part.radius, -90.0f, 0.0f, part.rings);
@@ -344,16 +334,14 @@ std::optional<ModelBuilder::Problem> ModelBuilder::AddPart(const ModelPart& part
     case ModelShape::Extrude:
       if (auto problem = Extrude(part.profile, part.depth, faces)) return problem;
       break;
-    case ModelShape::Lathe:
-      Lathe(part.profile, part.segments, faces);
-      break;
+    case ModelShape::Lathe: Lathe(part.profile, part.segments, faces); break;
   }
   // Lathe and extrude profiles may run either way round; the closed surface's volume tells which way is out.
   if (SignedVolume(faces) < 0.0)
     for (Face& face : faces) std::reverse(face.begin(), face.end());
 
-  const Matrix4 placement = glm::translate(Matrix4(1.0f), part.position) * glm::mat4_cast(glm::normalize(part.rotation)) *
-                            glm::scale(Matrix4(1.0f), part.scale);
+  const Matrix4 placement = glm::translate(Matrix4(1.0f), part.position) *
+                            glm::mat4_cast(glm::normalize(part.rotation)) * glm::scale(Matrix4(1.0f), part.scale);
   const bool mirrored = part.scale.x * part.scale.y * part.scale.z < 0.0f;
   MeshData added;
   for (Face& face : faces) {
@@ -375,7 +363,8 @@ std::optional<ModelBuilder::Problem> ModelBuilder::AddPart(const ModelPart& part
       added.normals.push_back(normal);
       added.colors.push_back(part.color);
     }
-    for (uint32_t k = 1; k + 1 < face.size(); ++k) added.indices.insert(added.indices.end(), {base, base + k, base + k + 1});
+    for (uint32_t k = 1; k + 1 < face.size(); ++k)
+      added.indices.insert(added.indices.end(), {base, base + k, base + k + 1});
   }
   added.RecomputeBounds();
   mesh.Append(added);

@@ -62,11 +62,13 @@ void ParticleSystem::Simulate(float seconds, float now) {
 
 void ParticleSystem::Emit(float now) {
   Particle particle;
-  const Vector3 local = shapeCenter + Vector3(random.Range(-0.5f, 0.5f), random.Range(-0.5f, 0.5f),
-                                              random.Range(-0.5f, 0.5f)) * shapeSize;
+  const Vector3 local =
+      shapeCenter +
+      Vector3(random.Range(-0.5f, 0.5f), random.Range(-0.5f, 0.5f), random.Range(-0.5f, 0.5f)) * shapeSize;
   particle.position = GetTransform().TransformPoint(local);
-  particle.velocity = startVelocity + Vector3(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f),
-                                              random.Range(-1.0f, 1.0f)) * velocityRandomness;
+  particle.velocity =
+      startVelocity +
+      Vector3(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f)) * velocityRandomness;
   particle.lifetime = random.Range(std::max(minLifetime, 1e-3f), std::max(maxLifetime, minLifetime));
   particle.phase = random.Range(0.0f, TWO_PI);
   particle.trail.Advance(particle.position, now, trails, true);

@@ -20,9 +20,8 @@ void RegisterRenderComponentTypes() {
                                                {{"none", AntialiasingMode::None}, {"fxaa", AntialiasingMode::FXAA}});
   TypeRegistry::RegisterEnum<LightType>(
       "LightType", {{"directional", LightType::Directional}, {"point", LightType::Point}, {"spot", LightType::Spot}});
-  TypeRegistry::RegisterEnum<LightShadows>("LightShadows", {{"none", LightShadows::None},
-                                                            {"hard", LightShadows::Hard},
-                                                            {"soft", LightShadows::Soft}});
+  TypeRegistry::RegisterEnum<LightShadows>(
+      "LightShadows", {{"none", LightShadows::None}, {"hard", LightShadows::Hard}, {"soft", LightShadows::Soft}});
   TypeRegistry::Register<Camera>("Camera");
   TypeRegistry::Register<Light>("Light");
   TypeRegistry::Register<MeshRenderer>("MeshRenderer");

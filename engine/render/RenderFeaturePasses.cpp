@@ -16,8 +16,9 @@ void RenderFeaturePasses::Collect(const Camera& camera, RenderSystem& renderer, 
     RenderFeature* feature = reference.Get();
     if (!feature || !feature->IsActive()) continue;
     // A feature freed and another made at its address is a new feature: the live reference tells them apart.
-    auto found = std::find_if(entries.begin(), entries.end(),
-                              [&](const Entry& entry) { return entry.key == feature && entry.feature.Get() == feature; });
+    auto found = std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) {
+      return entry.key == feature && entry.feature.Get() == feature;
+    });
     if (found == entries.end()) {
       entries.push_back({Ref<RenderFeature>(feature), feature, feature->Create(renderer)});
       found = entries.end() - 1;

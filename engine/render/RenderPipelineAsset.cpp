@@ -18,7 +18,8 @@ void RenderPipelineAsset::Reflect(TypeBuilder<RenderPipelineAsset>& type) {
 }
 
 void RenderPipelineAsset::OnLoaded(LoadReport& report) {
-  if (shadowResolution < 64 || shadowResolution > MAX_SHADOW_RESOLUTION || (shadowResolution & (shadowResolution - 1)) != 0)
+  if (shadowResolution < 64 || shadowResolution > MAX_SHADOW_RESOLUTION ||
+      (shadowResolution & (shadowResolution - 1)) != 0)
     report.Fail("shadowResolution", "must be a power of two from 64 to " + std::to_string(MAX_SHADOW_RESOLUTION));
   if (!(shadowDistance >= 0.0f)) report.Fail("shadowDistance", "must be 0 or more");
   if (msaaSampleCount != 1 && msaaSampleCount != 2 && msaaSampleCount != 4 && msaaSampleCount != 8)

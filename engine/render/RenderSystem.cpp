@@ -77,9 +77,11 @@ RenderSystem::RenderSystem(std::filesystem::path shaderDirectory)
   glEnableVertexAttribArray(Shader::ATTRIBUTE_POSITION);
   glVertexAttribPointer(Shader::ATTRIBUTE_POSITION, 3, GL_FLOAT, GL_FALSE, trailStride, reinterpret_cast<void*>(0));
   glEnableVertexAttribArray(Shader::ATTRIBUTE_COLOR);
-  glVertexAttribPointer(Shader::ATTRIBUTE_COLOR, 4, GL_FLOAT, GL_FALSE, trailStride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(Shader::ATTRIBUTE_COLOR, 4, GL_FLOAT, GL_FALSE, trailStride,
+                        reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(Shader::ATTRIBUTE_UV);
-  glVertexAttribPointer(Shader::ATTRIBUTE_UV, 2, GL_FLOAT, GL_FALSE, trailStride, reinterpret_cast<void*>(7 * sizeof(float)));
+  glVertexAttribPointer(Shader::ATTRIBUTE_UV, 2, GL_FLOAT, GL_FALSE, trailStride,
+                        reinterpret_cast<void*>(7 * sizeof(float)));
   glBindVertexArray(0);
   // Until a light casts shadows the shadow unit holds a tiny map, so samplers always see a complete texture.
   shadowTarget = std::make_unique<RenderTarget>(1, 1, RenderTargetKind::ShadowDepth);
@@ -160,17 +162,18 @@ void RenderSystem::Render() {
   std::vector<Camera*> cameras;
   for (Camera* camera : Camera::AllCameras())
     if (camera->IsActiveAndEnabled() || (camera->RenderRequested() && camera->IsAttached())) cameras.push_back(camera);
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
   featurePasses.Prune();
   perCameraPasses = PassesReadTarget(cameras);
   screenTarget = frameTarget.get();
   if (quality.samples > 1 && !perCameraPasses) {
-    if (!multisampleTarget || multisampleTarget->Width() != screenWidth || multisampleTarget->Height() != screenHeight ||
-        multisampleRequested != quality.samples) {
+    if (!multisampleTarget || multisampleTarget->Width() != screenWidth ||
+        multisampleTarget->Height() != screenHeight || multisampleRequested != quality.samples) {
       multisampleTarget.reset();
-      multisampleTarget = std::make_unique<RenderTarget>(screenWidth, screenHeight, RenderTargetKind::Multisample,
-                                                         quality.samples);
+      multisampleTarget =
+          std::make_unique<RenderTarget>(screenWidth, screenHeight, RenderTargetKind::Multisample, quality.samples);
       multisampleRequested = quality.samples;
       if (!multisampleTarget->IsComplete()) Log::Warning("Anti-aliasing is unavailable; drawing without it");
     }
@@ -285,7 +288,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
   frame.camera = &camera;
   frame.target = target;
   frame.view = camera.ViewMatrix();
-  frame.projection = camera.ProjectionMatrix(static_cast<float>(target->Width()) / static_cast<float>(target->Height()));
+  frame.projection =
+      camera.ProjectionMatrix(static_cast<float>(target->Width()) / static_cast<float>(target->Height()));
   frame.viewProjection = frame.projection * frame.view;
   frame.position = camera.GetTransform().Position();
   currentFrame = &frame;
@@ -477,9 +481,9 @@ void RenderSystem::DrawShadowMap(const Camera& camera, const Light& light) {
   // The view looks down −z: the box reaches from the light side of the sphere (plus casters further out) to
   // its far side.
   const float centreDepth = -centreInLight.z;
-  const Matrix4 lightProjection = glm::ortho(snapped.x - radius, snapped.x + radius, snapped.y - radius,
-                                             snapped.y + radius, centreDepth - radius - SHADOW_CASTER_REACH,
-                                             centreDepth + radius);
+  const Matrix4 lightProjection =
+      glm::ortho(snapped.x - radius, snapped.x + radius, snapped.y - radius, snapped.y + radius,
+                 centreDepth - radius - SHADOW_CASTER_REACH, centreDepth + radius);
   shadowViewProjection = lightProjection * lightView;
 
   CollectCasters(Frustum(shadowViewProjection), *shader);
@@ -595,8 +599,8 @@ void RenderSystem::BindMaterial(const Material& material, Shader& shader) {
   Shader::SetFloat(shader.Location(BuiltinUniform::UseVertexColor), material.useVertexColor ? 1.0f : 0.0f);
   Shader::SetFloat(shader.Location(BuiltinUniform::FlatShading), material.flatShading ? 1.0f : 0.0f);
   const FogSettings& fog = RenderSettings::Active().fog;
-  Shader::SetVector4(shader.Location(BuiltinUniform::FogParams),
-                     Vector4(fog.density, fog.startDistance, fog.maxOpacity, fog.enabled && material.fog ? 1.0f : 0.0f));
+  Shader::SetVector4(shader.Location(BuiltinUniform::FogParams), Vector4(fog.density, fog.startDistance, fog.maxOpacity,
+                                                                         fog.enabled && material.fog ? 1.0f : 0.0f));
   (material.texture ? material.texture.get() : whiteTexture.get())->Bind(0);
   for (const auto& [name, value] : material.Properties()) {
     const int location = shader.Location(name);
@@ -631,7 +635,8 @@ void RenderSystem::SetBlending(const Material& material, bool keepAlpha) {
 void RenderSystem::DrawItems(const std::vector<DrawItem>& items, bool batch, bool shadowPass) {
   if (items.empty()) return;
   instanceData.resize(items.size() * 16);
-  for (size_t i = 0; i < items.size(); ++i) std::memcpy(&instanceData[i * 16], glm::value_ptr(*items[i].model), sizeof(float) * 16);
+  for (size_t i = 0; i < items.size(); ++i)
+    std::memcpy(&instanceData[i * 16], glm::value_ptr(*items[i].model), sizeof(float) * 16);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(),
                GL_STREAM_DRAW);
@@ -647,7 +652,8 @@ void RenderSystem::DrawItems(const std::vector<DrawItem>& items, bool batch, boo
   while (start < items.size()) {
     size_t end = start + 1;
     if (batch) {
-      while (end < items.size() && items[end].mesh == items[start].mesh && items[end].batchKey == items[start].batchKey &&
+      while (end < items.size() && items[end].mesh == items[start].mesh &&
+             items[end].batchKey == items[start].batchKey &&
              (shadowPass || items[end].material == items[start].material))
         ++end;
     }
@@ -742,7 +748,8 @@ void RenderSystem::DrawLines(const CameraFrame& frame) {
   glDepthMask(GL_FALSE);
   glBindVertexArray(lineVertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, lineBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineData.size() * sizeof(float)), lineData.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineData.size() * sizeof(float)), lineData.data(),
+               GL_STREAM_DRAW);
   const auto vertices = static_cast<GLsizei>(lineData.size() / LINE_FLOATS);
   glDrawArrays(GL_LINES, 0, vertices);
   glBindVertexArray(0);
@@ -794,7 +801,8 @@ void RenderSystem::ApplyFxaa(RenderTarget& target) {
   boundMaterial = nullptr;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, postTarget->ColorTexture());
-  Shader::SetVector2(shader->Location("uTexelSize"), Vector2(1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)));
+  Shader::SetVector2(shader->Location("uTexelSize"),
+                     Vector2(1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)));
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -831,7 +839,8 @@ void RenderSystem::DrawLoadingScreen(float progress) {
   const float halfHeight = std::max(6.0f, static_cast<float>(screenHeight) * 0.012f) / static_cast<float>(screenHeight);
   const float left = -0.6f, right = 0.6f, y = -0.35f;
   const float fill = left + (right - left) * std::clamp(progress, 0.0f, 1.0f);
-  Shader::SetVector4(shader->Location(BuiltinUniform::ScreenRect), Vector4(left, y - halfHeight, right, y + halfHeight));
+  Shader::SetVector4(shader->Location(BuiltinUniform::ScreenRect),
+                     Vector4(left, y - halfHeight, right, y + halfHeight));
   Shader::SetVector4(shader->Location(BuiltinUniform::Color), Color(0.12f, 0.15f, 0.28f, 1.0f));
   glDrawArrays(GL_TRIANGLES, 0, 6);
   Shader::SetVector4(shader->Location(BuiltinUniform::ScreenRect), Vector4(left, y - halfHeight, fill, y + halfHeight));

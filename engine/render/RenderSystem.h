@@ -45,7 +45,7 @@ struct RenderStats {
   int shadowCasters = 0;
   int shadowDrawCalls = 0;
   int lineVertices = 0;
-  int meshUploads = 0;  // meshes sent to the GPU this frame (new, or changed since)
+  int meshUploads = 0;          // meshes sent to the GPU this frame (new, or changed since)
   int additionalLights = 0;     // lights besides the main one that could light objects this frame
   int maxLightsPerObject = 0;   // how many of them one object may take
   int lightSets = 0;            // distinct combinations of them drawn (the empty one included)
@@ -261,7 +261,7 @@ class RenderSystem : public EngineSystem {
   std::vector<float> lineData;
   struct TrailSource {
     const Material* material;
-    TrailRenderer* trail;    // one of the two
+    TrailRenderer* trail;  // one of the two
     ParticleSystem* system;
   };
   struct TrailRun {

@@ -93,7 +93,8 @@ RenderTarget::RenderTarget(int width, int height, RenderTargetKind kind, int req
 }
 
 void RenderTarget::CountStorage(size_t bytesPerSample) {
-  storageBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(samples) * bytesPerSample;
+  storageBytes =
+      static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(samples) * bytesPerSample;
   liveBytes += storageBytes;
 }
 

@@ -37,8 +37,8 @@ RenderTextureTargets::Entry& RenderTextureTargets::EntryFor(const RenderTexture&
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
     } else if (!entry->reported) {
-      Log::Error("Render texture '" + texture.Path() + "' (" + std::to_string(width) + " x " +
-                 std::to_string(height) + ") could not be made; cameras drawing into it are skipped");
+      Log::Error("Render texture '" + texture.Path() + "' (" + std::to_string(width) + " x " + std::to_string(height) +
+                 ") could not be made; cameras drawing into it are skipped");
       entry->reported = true;
     }
   }
@@ -58,10 +58,11 @@ RenderTextureTargets::Targets RenderTextureTargets::For(const RenderTexture& tex
   const int samples = texture.Samples();
   if (!allowMultisample || samples <= 1) return targets;
   if (!entry.multisample || entry.requestedSamples != samples) {
-    entry.multisample = std::make_unique<RenderTarget>(texture.Width(), texture.Height(), RenderTargetKind::Multisample,
-                                                       samples);
+    entry.multisample =
+        std::make_unique<RenderTarget>(texture.Width(), texture.Height(), RenderTargetKind::Multisample, samples);
     entry.requestedSamples = samples;
-    if (!entry.multisample->IsComplete()) Log::Warning("Render texture '" + texture.Path() + "': antialiasing is unavailable");
+    if (!entry.multisample->IsComplete())
+      Log::Warning("Render texture '" + texture.Path() + "': antialiasing is unavailable");
   }
   if (entry.multisample->IsComplete()) targets.draw = entry.multisample.get();
   return targets;

@@ -14,7 +14,7 @@ class RenderTexture;
 class RenderTextureTargets {
  public:
   struct Targets {
-    RenderTarget* draw = nullptr;     // where a camera draws (the multisampled target when there is one)
+    RenderTarget* draw = nullptr;      // where a camera draws (the multisampled target when there is one)
     RenderTarget* resolved = nullptr;  // what is read and sampled; draw's contents go here after each camera
   };
 

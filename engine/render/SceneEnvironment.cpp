@@ -11,7 +11,8 @@ void SceneEnvironment::OnEnable() { Apply(); }
 void SceneEnvironment::Apply() {
   const EnvironmentProfile* shown = profile.Get();
   if (!shown) {
-    Log::Warning("SceneEnvironment on '" + GetSceneObject().Name() + "' has no profile; the scene keeps the render settings it had");
+    Log::Warning("SceneEnvironment on '" + GetSceneObject().Name() +
+                 "' has no profile; the scene keeps the render settings it had");
     return;
   }
   shown->ApplyTo(RenderSettings::Active());
@@ -26,6 +27,8 @@ SceneEnvironment& SceneEnvironment::AddTo(Scene& scene, EnvironmentProfile& prof
   return environment;
 }
 
-void SceneEnvironment::Reflect(TypeBuilder<SceneEnvironment>& type) { type.Field("profile", &SceneEnvironment::profile); }
+void SceneEnvironment::Reflect(TypeBuilder<SceneEnvironment>& type) {
+  type.Field("profile", &SceneEnvironment::profile);
+}
 
 }  // namespace engine

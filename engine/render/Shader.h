@@ -13,38 +13,38 @@ namespace engine {
 // The uniforms the renderer itself sets, by the names shaders declare them with (see content/shaders/README.md).
 // Their locations are looked up once per program.
 enum class BuiltinUniform : uint8_t {
-  ViewProjection,   // mat4 uViewProjection
-  CameraPosition,   // vec3 uCameraPosition
-  LightDirection,   // vec3 uLightDirection: the way the light travels, world space
-  LightColor,       // vec3 uLightColor: colour × intensity
-  AmbientSky,       // vec3 uAmbientSky: ambient light from above
-  AmbientGround,    // vec3 uAmbientGround: ambient light from below
-  FogColor,         // vec3 uFogColor
-  FogParams,        // vec4 uFogParams: density, start distance, max opacity, on (0/1)
-  ShadowMatrix,     // mat4 uShadowMatrix: world to shadow-map texture space
-  ShadowMap,        // sampler2DShadow uShadowMap
-  ShadowParams,     // vec4 uShadowParams: strength, texel size (uv), on (0/1), normal offset (m)
-  ShadowFade,       // vec2 uShadowFade: camera distances where shadows start to fade and are gone
-  Time,             // float uTime: game time, seconds
-  Color,            // vec4 uColor: the material's colour
-  Emission,         // vec3 uEmission: light the material gives off itself
-  UseVertexColor,   // float uUseVertexColor (0/1)
-  FlatShading,      // float uFlatShading (0/1): face normals from screen derivatives
-  MainTexture,      // sampler2D uTexture (a white texel when the material has none)
-  ScreenRect,       // vec4 uScreenRect: overlay rectangle in normalised device coordinates
-  InverseViewProjection,  // mat4 uInverseViewProjection
-  SkyZenith,        // vec3 uSkyZenith
-  SkyHorizon,       // vec3 uSkyHorizon
-  SkyGround,        // vec3 uSkyGround
-  SkyParams,        // vec4 uSkyParams: disc size (cos), glow, star density, star brightness
-  SkyDiscColor,     // vec3 uSkyDiscColor
-  ShadowSoft,       // float uShadowSoft: 1 for soft shadow edges (four taps), 0 for one tap
+  ViewProjection,             // mat4 uViewProjection
+  CameraPosition,             // vec3 uCameraPosition
+  LightDirection,             // vec3 uLightDirection: the way the light travels, world space
+  LightColor,                 // vec3 uLightColor: colour × intensity
+  AmbientSky,                 // vec3 uAmbientSky: ambient light from above
+  AmbientGround,              // vec3 uAmbientGround: ambient light from below
+  FogColor,                   // vec3 uFogColor
+  FogParams,                  // vec4 uFogParams: density, start distance, max opacity, on (0/1)
+  ShadowMatrix,               // mat4 uShadowMatrix: world to shadow-map texture space
+  ShadowMap,                  // sampler2DShadow uShadowMap
+  ShadowParams,               // vec4 uShadowParams: strength, texel size (uv), on (0/1), normal offset (m)
+  ShadowFade,                 // vec2 uShadowFade: camera distances where shadows start to fade and are gone
+  Time,                       // float uTime: game time, seconds
+  Color,                      // vec4 uColor: the material's colour
+  Emission,                   // vec3 uEmission: light the material gives off itself
+  UseVertexColor,             // float uUseVertexColor (0/1)
+  FlatShading,                // float uFlatShading (0/1): face normals from screen derivatives
+  MainTexture,                // sampler2D uTexture (a white texel when the material has none)
+  ScreenRect,                 // vec4 uScreenRect: overlay rectangle in normalised device coordinates
+  InverseViewProjection,      // mat4 uInverseViewProjection
+  SkyZenith,                  // vec3 uSkyZenith
+  SkyHorizon,                 // vec3 uSkyHorizon
+  SkyGround,                  // vec3 uSkyGround
+  SkyParams,                  // vec4 uSkyParams: disc size (cos), glow, star density, star brightness
+  SkyDiscColor,               // vec3 uSkyDiscColor
+  ShadowSoft,                 // float uShadowSoft: 1 for soft shadow edges (four taps), 0 for one tap
   AdditionalLightCount,       // int uAdditionalLightCount: lights in the arrays below for this draw
   AdditionalLightPositions,   // vec4 uAdditionalLightPositions[]: xyz place, w 1; w 0: xyz towards a directional light
   AdditionalLightColors,      // vec4 uAdditionalLightColors[]: rgb colour × intensity
   AdditionalLightDirections,  // vec4 uAdditionalLightDirections[]: xyz the way a spot light shines
   AdditionalLightFalloffs,    // vec4 uAdditionalLightFalloffs[]: 1/range², cone scale, cone offset
-  DepthTexture,     // sampler2D uDepthTexture: a pass's source depth (unit 2)
+  DepthTexture,               // sampler2D uDepthTexture: a pass's source depth (unit 2)
   Count
 };
 

@@ -56,7 +56,8 @@ Shader* ShaderLibrary::Get(const std::string& name, const std::vector<std::strin
   }
   std::string error;
   slot = Shader::Compile(name, sources[0], sources[1], error);
-  if (!slot) Log::Error("Shader '" + name + "' (" + (directory / name).string() + ".vert/.frag) does not build: " + error);
+  if (!slot)
+    Log::Error("Shader '" + name + "' (" + (directory / name).string() + ".vert/.frag) does not build: " + error);
   return slot.get();
 }
 

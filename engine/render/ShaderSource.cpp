@@ -106,8 +106,9 @@ bool ShaderSource::Prepare(std::string_view fileText, ShaderStage stage, ShaderD
   } else {
     out += "#version 300 es\n";
     if (stage == ShaderStage::Fragment) {
-      out += "precision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
-             "precision highp sampler2DShadow;\n";
+      out +=
+          "precision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+          "precision highp sampler2DShadow;\n";
     } else {
       out += "precision highp float;\nprecision highp int;\n";
     }

@@ -14,8 +14,8 @@ enum class TextureWrap { Repeat, Clamp };
 // stb_image). Rows are given top row first, as image files store them.
 class Texture {
  public:
-  Texture(int width, int height, const std::vector<uint8_t>& rgbaPixels, TextureFilter filter = TextureFilter::Trilinear,
-          TextureWrap wrap = TextureWrap::Repeat);
+  Texture(int width, int height, const std::vector<uint8_t>& rgbaPixels,
+          TextureFilter filter = TextureFilter::Trilinear, TextureWrap wrap = TextureWrap::Repeat);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;

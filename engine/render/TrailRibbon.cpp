@@ -16,7 +16,8 @@ void PushVertex(std::vector<float>& out, const Vector3& p, const Color& c, float
 
 void TrailRibbon::Advance(const Vector3& head, float now, const TrailSettings& settings, bool emitting) {
   const float lifetime = std::max(settings.time, 0.0f);
-  const auto expired = std::find_if(points.begin(), points.end(), [&](const Point& p) { return now - p.time <= lifetime; });
+  const auto expired =
+      std::find_if(points.begin(), points.end(), [&](const Point& p) { return now - p.time <= lifetime; });
   points.erase(points.begin(), expired);
   if (!emitting) return;
   const float spacing = std::max(settings.minVertexDistance, 0.0f);

@@ -17,8 +17,8 @@ namespace engine {
 namespace {
 
 // Ordered, so the parameters keep the order the event gives them; float numbers, so 87.654f prints as 87.654.
-using EventJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
-                                       std::uint64_t, float>;
+using EventJson =
+    nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
 
 std::shared_ptr<AnalyticsService>& SharedService() {
   static std::shared_ptr<AnalyticsService> service;
@@ -45,8 +45,7 @@ AnalyticsDependencyStatus StatusOf(const std::error_code& error) {
 }
 
 // Runs on a worker: touches nothing but the file system.
-AnalyticsDependencyStatus CheckDependencies(const std::filesystem::path& directory,
-                                            const std::filesystem::path& file) {
+AnalyticsDependencyStatus CheckDependencies(const std::filesystem::path& directory, const std::filesystem::path& file) {
   if (directory.empty()) return AnalyticsDependencyStatus::UnavailableMissing;
   std::error_code error;
   std::filesystem::create_directories(directory, error);
@@ -62,8 +61,8 @@ AnalyticsDependencyStatus CheckDependencies(const std::filesystem::path& directo
 }  // namespace
 
 AnalyticsService::AnalyticsService(std::filesystem::path directory)
-    : directory(std::move(directory)), filePath(this->directory.empty() ? std::filesystem::path()
-                                                                         : this->directory / FILE_NAME) {}
+    : directory(std::move(directory)),
+      filePath(this->directory.empty() ? std::filesystem::path() : this->directory / FILE_NAME) {}
 
 AnalyticsService::~AnalyticsService() = default;
 

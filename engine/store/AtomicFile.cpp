@@ -68,7 +68,9 @@ bool AtomicFile::Write(const std::filesystem::path& target, std::string_view byt
   const bool closed = ::close(descriptor) == 0;
   if (!written || !synced || !closed) {
     error = fmt::format("cannot write \"{}\": {}", temporary.string(),
-                        !written ? writeError : !synced ? syncError : SystemError());
+                        !written  ? writeError
+                        : !synced ? syncError
+                                  : SystemError());
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
     return false;

@@ -41,9 +41,7 @@ StoreValueType TypeOfValue(const std::variant<int, float, std::string>& value) {
 bool IsDamage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
 
 // Infinities are a float's own values; a finite double beyond float range came from someone else's edit.
-bool FitsFloat(double value) {
-  return !std::isfinite(value) || std::abs(value) <= std::numeric_limits<float>::max();
-}
+bool FitsFloat(double value) { return !std::isfinite(value) || std::abs(value) <= std::numeric_limits<float>::max(); }
 
 std::string UtcTimestamp() {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -80,9 +78,10 @@ void KeyValueStore::OpenFile() {
       saveProblem = {StoreSaveProblem::Kind::CannotOpen, fmt::format("{}; {}", reason, moveError)};
       return;
     }
-    Log::Warning(fmt::format("The saved data in \"{}\" was damaged ({}); moved it aside as \"{}\" and starting "
-                             "from defaults",
-                             filePath.string(), reason, movedAsideFile->string()));
+    Log::Warning(
+        fmt::format("The saved data in \"{}\" was damaged ({}); moved it aside as \"{}\" and starting "
+                    "from defaults",
+                    filePath.string(), reason, movedAsideFile->string()));
     probe = ProbeResult::Fresh;
   }
   if (probe == ProbeResult::Unavailable || !OpenReadWrite(probe == ProbeResult::Fresh, reason)) {
@@ -160,7 +159,8 @@ KeyValueStore::ProbeResult KeyValueStore::RecoverJournal(std::string& reason) co
     reason = openError.message;
     return IsDamage(openError.code) ? ProbeResult::Damaged : ProbeResult::Unavailable;
   }
-  if (recovery->Execute(BUSY_TIMEOUT_PRAGMA) != SQLITE_OK || !recovery->QueryInt("SELECT count(*) FROM sqlite_master")) {
+  if (recovery->Execute(BUSY_TIMEOUT_PRAGMA) != SQLITE_OK ||
+      !recovery->QueryInt("SELECT count(*) FROM sqlite_master")) {
     reason = fmt::format("recovering the journal: {}", recovery->ErrorMessage());
     return IsDamage(recovery->ErrorCode()) ? ProbeResult::Damaged : ProbeResult::Unavailable;
   }
@@ -206,13 +206,13 @@ bool KeyValueStore::CreateSchema(std::string& reason) {
   }
   SqliteTransaction transaction(*database);
   // The header pragmas are part of the transaction: a file is either empty or fully ours.
-  const bool created =
-      transaction.IsActive() &&
-      database->Execute("CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
-                        "WITHOUT ROWID") == SQLITE_OK &&
-      database->Execute(fmt::format("PRAGMA application_id = {}", APPLICATION_ID)) == SQLITE_OK &&
-      database->Execute(fmt::format("PRAGMA user_version = {}", SCHEMA_VERSION)) == SQLITE_OK &&
-      transaction.Commit();
+  const bool created = transaction.IsActive() &&
+                       database->Execute(
+                           "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+                           "WITHOUT ROWID") == SQLITE_OK &&
+                       database->Execute(fmt::format("PRAGMA application_id = {}", APPLICATION_ID)) == SQLITE_OK &&
+                       database->Execute(fmt::format("PRAGMA user_version = {}", SCHEMA_VERSION)) == SQLITE_OK &&
+                       transaction.Commit();
   if (!created) reason = fmt::format("creating the schema: {}", database->ErrorMessage());
   return created;
 }
@@ -236,13 +236,11 @@ void KeyValueStore::LoadValues() {
     } else if (kind == KIND_STRING && storage == SQLITE_TEXT) {
       values.insert_or_assign(std::move(key), rows.ColumnText(2));
     } else {
-      Log::Warning(fmt::format("Store key \"{}\" holds an unreadable value (kind {}); it reads as missing", key,
-                               kind));
+      Log::Warning(fmt::format("Store key \"{}\" holds an unreadable value (kind {}); it reads as missing", key, kind));
     }
   }
   if (step != SQLITE_DONE) {
-    Log::Error(fmt::format("Reading the store \"{}\" stopped early: {}", filePath.string(),
-                           database->ErrorMessage()));
+    Log::Error(fmt::format("Reading the store \"{}\" stopped early: {}", filePath.string(), database->ErrorMessage()));
   }
 }
 
@@ -250,8 +248,8 @@ bool KeyValueStore::MoveAside(std::string& error) {
   const std::string stem = filePath.string() + ".corrupt-" + UtcTimestamp();
   std::filesystem::path target = stem;
   std::error_code code;
-  for (int attempt = 2; std::filesystem::exists(target, code) || std::filesystem::exists(target.string() + "-wal", code);
-       ++attempt) {
+  for (int attempt = 2;
+       std::filesystem::exists(target, code) || std::filesystem::exists(target.string() + "-wal", code); ++attempt) {
     target = fmt::format("{}-{}", stem, attempt);
   }
   std::filesystem::rename(filePath, target, code);
@@ -395,8 +393,8 @@ bool KeyValueStore::FlushNow() {
   }
 
   const auto fail = [this](std::string_view what) {
-    Log::Error(fmt::format("Flushing the store \"{}\" failed ({}: {}); the changes stay pending",
-                           filePath.string(), what, database->ErrorMessage()));
+    Log::Error(fmt::format("Flushing the store \"{}\" failed ({}: {}); the changes stay pending", filePath.string(),
+                           what, database->ErrorMessage()));
     saveProblem = {StoreSaveProblem::Kind::CannotWrite, database->ErrorMessage()};
     return false;
   };

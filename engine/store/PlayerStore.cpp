@@ -75,9 +75,7 @@ std::shared_ptr<KeyValueStore> PlayerStore::Shared() {
 
 bool PlayerStore::HasKey(std::string_view key) { return Current().HasKey(key); }
 int PlayerStore::GetInt(std::string_view key, int defaultValue) { return Current().GetInt(key, defaultValue); }
-float PlayerStore::GetFloat(std::string_view key, float defaultValue) {
-  return Current().GetFloat(key, defaultValue);
-}
+float PlayerStore::GetFloat(std::string_view key, float defaultValue) { return Current().GetFloat(key, defaultValue); }
 std::string PlayerStore::GetString(std::string_view key, std::string_view defaultValue) {
   return Current().GetString(key, defaultValue);
 }

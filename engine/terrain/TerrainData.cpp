@@ -13,7 +13,8 @@ namespace {
 constexpr int DEFAULT_RESOLUTION = 33;
 }  // namespace
 
-TerrainData::TerrainData() : resolution(DEFAULT_RESOLUTION), heights(static_cast<size_t>(DEFAULT_RESOLUTION) * DEFAULT_RESOLUTION, 0.0f) {}
+TerrainData::TerrainData()
+    : resolution(DEFAULT_RESOLUTION), heights(static_cast<size_t>(DEFAULT_RESOLUTION) * DEFAULT_RESOLUTION, 0.0f) {}
 
 int TerrainData::SupportedResolution(int requested) {
   int supported = MIN_RESOLUTION;
@@ -63,9 +64,7 @@ bool TerrainData::StoreHeights(std::vector<float> values) const {
   return true;
 }
 
-void TerrainData::SetHeightsSource(std::function<std::vector<float>()> source) {
-  heightsSource = std::move(source);
-}
+void TerrainData::SetHeightsSource(std::function<std::vector<float>()> source) { heightsSource = std::move(source); }
 
 void TerrainData::Materialize() const {
   if (!heightsSource) return;
@@ -107,7 +106,8 @@ Vector3 TerrainData::GetSampleNormal(int x, int z) const {
   const int back = std::max(z - 1, 0), front = std::min(z + 1, resolution - 1);
   const float spanX = static_cast<float>(right - left) * CellSizeX();
   const float spanZ = static_cast<float>(front - back) * CellSizeZ();
-  return NormalFromNeighbours(Sample(left, z), Sample(right, z), Sample(x, back), Sample(x, front), spanX, spanZ, size.y);
+  return NormalFromNeighbours(Sample(left, z), Sample(right, z), Sample(x, back), Sample(x, front), spanX, spanZ,
+                              size.y);
 }
 
 Vector3 TerrainData::GetInterpolatedNormal(float normalizedX, float normalizedZ) const {

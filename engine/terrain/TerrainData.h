@@ -76,7 +76,9 @@ class TerrainData {
   GridCell LocateCell(float normalizedX, float normalizedZ) const;
   void Materialize() const;
   bool StoreHeights(std::vector<float> values) const;
-  float Sample(int x, int z) const { return heights[static_cast<size_t>(z) * static_cast<size_t>(resolution) + static_cast<size_t>(x)]; }
+  float Sample(int x, int z) const {
+    return heights[static_cast<size_t>(z) * static_cast<size_t>(resolution) + static_cast<size_t>(x)];
+  }
 
   int resolution;
   Vector3 size{1.0f};

@@ -34,8 +34,8 @@ struct SlopeBlend {
 
 Color SampleColor(const TerrainMeshBuilder::Palette& palette, const SlopeBlend& blend, float normalizedHeight,
                   const Vector3& normal, int x, int z) {
-  const Color color = normalizedHeight <= 0.0f ? palette.floorColor
-                                               : glm::mix(palette.flatColor, palette.steepColor, blend(normal.y));
+  const Color color =
+      normalizedHeight <= 0.0f ? palette.floorColor : glm::mix(palette.flatColor, palette.steepColor, blend(normal.y));
   const float brightness = 1.0f + palette.colorJitter * Speckle(x, z);
   return Color(glm::clamp(Vector3(color) * brightness, Vector3(0.0f), Vector3(1.0f)), color.a);
 }
@@ -55,7 +55,9 @@ MeshData TerrainMeshBuilder::Build(const TerrainData& data, const Palette& palet
   mesh.normals.resize(count);
   mesh.colors.resize(count);
   const SlopeBlend blend(palette);
-  const auto at = [&](int x, int z) { return heights[static_cast<size_t>(z) * static_cast<size_t>(resolution) + static_cast<size_t>(x)]; };
+  const auto at = [&](int x, int z) {
+    return heights[static_cast<size_t>(z) * static_cast<size_t>(resolution) + static_cast<size_t>(x)];
+  };
   for (int z = 0; z < resolution; ++z) {
     const int back = std::max(z - 1, 0), front = std::min(z + 1, resolution - 1);
     const float spanZ = static_cast<float>(front - back) * cellZ;
@@ -64,7 +66,8 @@ MeshData TerrainMeshBuilder::Build(const TerrainData& data, const Palette& palet
       const float spanX = static_cast<float>(right - left) * cellX;
       const size_t index = static_cast<size_t>(z) * static_cast<size_t>(resolution) + static_cast<size_t>(x);
       const float sample = heights[index];
-      const Vector3 normal = TerrainData::NormalFromNeighbours(at(left, z), at(right, z), at(x, back), at(x, front), spanX, spanZ, height);
+      const Vector3 normal =
+          TerrainData::NormalFromNeighbours(at(left, z), at(right, z), at(x, back), at(x, front), spanX, spanZ, height);
       mesh.positions[index] = Vector3(static_cast<float>(x) * cellX, sample * height, static_cast<float>(z) * cellZ);
       mesh.normals[index] = normal;
       mesh.colors[index] = SampleColor(palette, blend, sample, normal, x, z);

@@ -91,9 +91,8 @@ LoadResult Localization::LoadDirectory(const std::filesystem::path& directory) {
   }
   if (!result.errors.empty()) return result;
   if (files.empty()) {
-    result.errors.push_back(
-        fmt::format("{}: holds no string table files (*{})", ContentFile::DisplayName(directory),
-                    StringTableFile::EXTENSION));
+    result.errors.push_back(fmt::format("{}: holds no string table files (*{})", ContentFile::DisplayName(directory),
+                                        StringTableFile::EXTENSION));
     return result;
   }
   return LoadFiles(std::move(files));
@@ -124,9 +123,9 @@ LoadResult Localization::LoadFiles(std::vector<ContentFile> files) {
     sources.push_back(&file);
   }
   if (result.errors.empty() && files.empty()) result.errors.push_back("no string table files to load");
-  if (result.errors.empty() &&
-      std::none_of(parsed.begin(), parsed.end(),
-                   [](const StringTableFile& file) { return file.locale.code == FALLBACK_LOCALE_CODE; })) {
+  if (result.errors.empty() && std::none_of(parsed.begin(), parsed.end(), [](const StringTableFile& file) {
+        return file.locale.code == FALLBACK_LOCALE_CODE;
+      })) {
     result.errors.push_back(fmt::format("{}: no file gives the locale \"{}\", which every missing text falls back on",
                                         files.front().display, FALLBACK_LOCALE_CODE));
   }
@@ -171,8 +170,8 @@ const Locale* Localization::SelectedLocale() const { return FindLocale(selectedC
 bool Localization::SetSelectedLocale(std::string_view code) {
   const Locale* locale = FindLocale(code);
   if (!locale) {
-    Log::Warning(fmt::format("Localization: no locale \"{}\" is loaded; the selection stays \"{}\"", code,
-                             selectedCode));
+    Log::Warning(
+        fmt::format("Localization: no locale \"{}\" is loaded; the selection stays \"{}\"", code, selectedCode));
     return false;
   }
   if (locale->code == selectedCode) return true;

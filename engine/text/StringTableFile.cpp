@@ -12,8 +12,7 @@ namespace {
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 bool IsKeyCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
-         c == '-';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-';
 }
 
 bool IsKey(std::string_view text) {
@@ -109,9 +108,7 @@ bool Unescape(std::string_view text, std::string& out, std::string& problem) {
       case 'n': out += '\n'; break;
       case 't': out += '\t'; break;
       case '\\': out += '\\'; break;
-      default:
-        problem = fmt::format("unknown escape \"\\{}\" (\\n, \\t and \\\\ are known)", next);
-        return false;
+      default: problem = fmt::format("unknown escape \"\\{}\" (\\n, \\t and \\\\ are known)", next); return false;
     }
   }
   return true;

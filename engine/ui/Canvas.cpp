@@ -81,7 +81,8 @@ void Canvas::UpdateLayout(const Vector2& screenSize) {
     Transform& transform = object.GetTransform();
     const Vector3 position(root->pivot * screenSize, 0.0f);
     if (transform.Position() != position) transform.SetPosition(position);
-    if (transform.Rotation() != Quaternion(1.0f, 0.0f, 0.0f, 0.0f)) transform.SetRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+    if (transform.Rotation() != Quaternion(1.0f, 0.0f, 0.0f, 0.0f))
+      transform.SetRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
     if (transform.LocalScale() != Vector3(scale, scale, 1.0f)) transform.SetLocalScale(Vector3(scale, scale, 1.0f));
     root->ApplyRootRect(screenSize / scale);
   }
@@ -134,7 +135,8 @@ void Canvas::LayOutChildren(SceneObject& object, float alpha, bool blocks, Canva
       childLayer = own;
     }
     for (Graphic* graphic : childObject.GetComponents<Graphic>())
-      if (graphic->IsActiveAndEnabled()) childLayer->elements.push_back({Ref<Graphic>(graphic), childAlpha, childBlocks});
+      if (graphic->IsActiveAndEnabled())
+        childLayer->elements.push_back({Ref<Graphic>(graphic), childAlpha, childBlocks});
     LayOutChildren(childObject, childAlpha, childBlocks, *childLayer);
   }
 }

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Ref.h"
 #include "engine/core/MathTypes.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 

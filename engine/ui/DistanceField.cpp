@@ -50,7 +50,8 @@ void Transform2D(std::vector<float>& grid, int width, int height) {
     Transform1D(line.data(), height, d.data(), v.data(), z.data());
     for (int y = 0; y < height; ++y) grid[static_cast<size_t>(y) * width + x] = line[y];
   }
-  for (int y = 0; y < height; ++y) Transform1D(&grid[static_cast<size_t>(y) * width], width, d.data(), v.data(), z.data());
+  for (int y = 0; y < height; ++y)
+    Transform1D(&grid[static_cast<size_t>(y) * width], width, d.data(), v.data(), z.data());
 }
 }  // namespace
 
@@ -64,7 +65,7 @@ DistanceField::Result DistanceField::FromCoverage(const uint8_t* source, int wid
   const int gridWidth = result.width * scale;
   const int gridHeight = result.height * scale;
   const size_t cells = static_cast<size_t>(gridWidth) * gridHeight;
-  std::vector<float> toInside(cells, FAR);  // zero on inside cells
+  std::vector<float> toInside(cells, FAR);    // zero on inside cells
   std::vector<float> toOutside(cells, 0.0f);  // zero on outside cells
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {

@@ -98,16 +98,18 @@ std::vector<UiRaycastResult> EventSystem::RaycastAll(const Vector2& screenPoint)
   std::map<int, float> canvasDistance;  // by canvas order: its nearest hit
   eachTarget(true, [&](Graphic& graphic, int order) {
     float distance = 0.0f;
-    if (!camera->DrawsLayer(graphic.GetSceneObject().Layer()) || !graphic.HitTestRay(ray.origin, ray.direction, distance))
+    if (!camera->DrawsLayer(graphic.GetSceneObject().Layer()) ||
+        !graphic.HitTestRay(ray.origin, ray.direction, distance))
       return;
     worldHits.push_back({&graphic, &graphic.GetSceneObject(), order});
     const auto [entry, added] = canvasDistance.emplace(order, distance);
     if (!added) entry->second = std::min(entry->second, distance);
   });
   // Nearer canvases first; the elements of one canvas stay topmost first.
-  std::stable_sort(worldHits.begin(), worldHits.end(), [&canvasDistance](const UiRaycastResult& a, const UiRaycastResult& b) {
-    return canvasDistance[a.canvasOrder] < canvasDistance[b.canvasOrder];
-  });
+  std::stable_sort(worldHits.begin(), worldHits.end(),
+                   [&canvasDistance](const UiRaycastResult& a, const UiRaycastResult& b) {
+                     return canvasDistance[a.canvasOrder] < canvasDistance[b.canvasOrder];
+                   });
   hits.insert(hits.end(), worldHits.begin(), worldHits.end());
   return hits;
 }
@@ -123,7 +125,8 @@ void EventSystem::Process(const std::vector<Touch>& touches) {
 
   // A pointer no touch reports any more was lost (the input source changed, focus went): cancel it.
   for (auto& [id, state] : pointers) {
-    const bool present = std::any_of(touches.begin(), touches.end(), [id = id](const Touch& t) { return t.fingerId == id; });
+    const bool present =
+        std::any_of(touches.begin(), touches.end(), [id = id](const Touch& t) { return t.fingerId == id; });
     if (!present && !state.ended) Release(state, true);
   }
 
@@ -201,7 +204,8 @@ void EventSystem::Release(PointerState& state, bool canceled) {
     Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     // A click: released over the object that took the press (or something inside it that has no click
     // handler of its own), with no drag in between.
-    if (!canceled && data.eligibleForClick && pressed.Get() && HandlerObject<IPointerClickHandler>(hit) == pressed.Get())
+    if (!canceled && data.eligibleForClick && pressed.Get() &&
+        HandlerObject<IPointerClickHandler>(hit) == pressed.Get())
       Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
   }
   if (data.dragging && data.pointerDrag)

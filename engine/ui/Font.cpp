@@ -85,8 +85,9 @@ const GlyphInfo& Font::Glyph(uint32_t codepoint, FontStyle style) {
   // distance-field renderers cost a millisecond or more a glyph).
   if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return info;
   const FT_Bitmap& bitmap = slot->bitmap;
-  const DistanceField::Result field = DistanceField::FromCoverage(
-      bitmap.buffer, static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), bitmap.pitch, OVERSAMPLE, SDF_SPREAD);
+  const DistanceField::Result field =
+      DistanceField::FromCoverage(bitmap.buffer, static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows),
+                                  bitmap.pitch, OVERSAMPLE, SDF_SPREAD);
   int x = 0;
   int y = 0;
   if (!atlas.Add(field.width, field.height, field.pixels.data(), field.width, x, y)) {

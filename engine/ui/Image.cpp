@@ -68,8 +68,8 @@ void Image::Populate(UiMesh& mesh, const UiDrawContext& context) {
   auto addQuad = [&](const UiRect& part, const UiRect& partTexels) {
     const Vector2 corners[4] = {toScreen(part.Min()), toScreen({part.x, part.YMax()}), toScreen(part.Max()),
                                 toScreen({part.XMax(), part.y})};
-    const Vector2 uvs[4] = {{partTexels.x, partTexels.YMax()}, partTexels.Min(), {partTexels.XMax(), partTexels.y},
-                            partTexels.Max()};
+    const Vector2 uvs[4] = {
+        {partTexels.x, partTexels.YMax()}, partTexels.Min(), {partTexels.XMax(), partTexels.y}, partTexels.Max()};
     mesh.AddQuad(corners, uvs, drawColor, UiPage::Sprite);
   };
 

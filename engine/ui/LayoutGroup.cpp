@@ -41,7 +41,8 @@ void LayoutGroup::Arrange() {
   if (axis == LayoutAxis::Grid) {
     int columns = constraintCount;
     if (columns <= 0)
-      columns = std::max(1, static_cast<int>(std::floor((innerWidth + spacing.x) / std::max(cellSize.x + spacing.x, 1e-3f))));
+      columns =
+          std::max(1, static_cast<int>(std::floor((innerWidth + spacing.x) / std::max(cellSize.x + spacing.x, 1e-3f))));
     const int count = static_cast<int>(children.size());
     const int rows = (count + columns - 1) / columns;
     const int usedColumns = std::min(columns, count);
@@ -87,7 +88,8 @@ void LayoutGroup::Arrange() {
     const Vector2 topLeft = blockOrigin + offset;
     child.anchorMin = child.anchorMax = Vector2(0.0f, 1.0f);
     child.sizeDelta = sizes[i];
-    child.anchoredPosition = Vector2(topLeft.x + child.pivot.x * sizes[i].x, -(topLeft.y + (1.0f - child.pivot.y) * sizes[i].y));
+    child.anchoredPosition =
+        Vector2(topLeft.x + child.pivot.x * sizes[i].x, -(topLeft.y + (1.0f - child.pivot.y) * sizes[i].y));
   }
 }
 

@@ -11,7 +11,15 @@ class TypeBuilder;
 
 enum class LayoutAxis : uint8_t { Vertical, Horizontal, Grid };
 enum class LayoutAlignment : uint8_t {
-  UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
 };
 
 // Places the active child elements one after another: a column (Vertical), a row (Horizontal) or a grid of

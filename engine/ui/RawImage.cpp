@@ -8,7 +8,9 @@
 namespace engine {
 
 void RawImage::Reflect(TypeBuilder<RawImage>& type) {
-  type.Base<Graphic>().Field("texture", &RawImage::texture).Field("uvRect", &RawImage::uvRect, Vector4(0.0f, 0.0f, 1.0f, 1.0f));
+  type.Base<Graphic>()
+      .Field("texture", &RawImage::texture)
+      .Field("uvRect", &RawImage::uvRect, Vector4(0.0f, 0.0f, 1.0f, 1.0f));
 }
 
 void RawImage::Populate(UiMesh& mesh, const UiDrawContext& context) {

@@ -69,7 +69,8 @@ void Sprite::RasteriseNow() const {
       uint8_t* out = &pixels[(row * w + x) * 4];
       const float alpha = sum.a;
       const Vector3 straight = alpha > 0.0f ? Vector3(sum) / alpha : Vector3(0.0f);
-      for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>(std::lround(std::clamp(straight[c], 0.0f, 1.0f) * 255.0f));
+      for (int c = 0; c < 3; ++c)
+        out[c] = static_cast<uint8_t>(std::lround(std::clamp(straight[c], 0.0f, 1.0f) * 255.0f));
       out[3] = static_cast<uint8_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
     }
   }

@@ -21,15 +21,14 @@ void SpriteShape::Reflect(TypeBuilder<SpriteShape>& type) {
 bool SpriteShape::Contains(const Vector2& point) const {
   const Vector2 offset = point - center;
   switch (kind) {
-    case SpriteShapeKind::Rect:
-      return std::abs(offset.x) <= 0.5f * size.x && std::abs(offset.y) <= 0.5f * size.y;
+    case SpriteShapeKind::Rect: return std::abs(offset.x) <= 0.5f * size.x && std::abs(offset.y) <= 0.5f * size.y;
     case SpriteShapeKind::RoundedRect: {
       const float r = std::clamp(radius, 0.0f, 0.5f * std::min(size.x, size.y));
       const Vector2 inner = glm::max(glm::abs(offset) - (0.5f * size - Vector2(r)), Vector2(0.0f));
-      return std::abs(offset.x) <= 0.5f * size.x && std::abs(offset.y) <= 0.5f * size.y && glm::dot(inner, inner) <= r * r;
+      return std::abs(offset.x) <= 0.5f * size.x && std::abs(offset.y) <= 0.5f * size.y &&
+             glm::dot(inner, inner) <= r * r;
     }
-    case SpriteShapeKind::Circle:
-      return glm::dot(offset, offset) <= 0.25f * size.x * size.x;
+    case SpriteShapeKind::Circle: return glm::dot(offset, offset) <= 0.25f * size.x * size.x;
     case SpriteShapeKind::Ring: {
       const float outer = 0.5f * size.x;
       const float inner = std::max(outer - thickness, 0.0f);

@@ -15,10 +15,10 @@ enum class SpriteShapeKind : uint8_t { Rect, RoundedRect, Circle, Ring, Polygon 
 // order over each other; a cut-out one clears what lies under it instead.
 struct SpriteShape {
   SpriteShapeKind kind = SpriteShapeKind::Rect;
-  Vector2 center{0.0f};  // rect, roundedRect, circle, ring
-  Vector2 size{0.0f};    // rect and roundedRect: width and height; circle and ring: the diameter in x
-  float radius = 0.0f;   // roundedRect: corner radius
-  float thickness = 0.0f;  // ring: width of the band
+  Vector2 center{0.0f};         // rect, roundedRect, circle, ring
+  Vector2 size{0.0f};           // rect and roundedRect: width and height; circle and ring: the diameter in x
+  float radius = 0.0f;          // roundedRect: corner radius
+  float thickness = 0.0f;       // ring: width of the band
   std::vector<Vector2> points;  // polygon, filled even-odd
   Color color{1.0f};
   bool cutOut = false;

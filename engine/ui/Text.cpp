@@ -36,9 +36,9 @@ void Text::Reflect(TypeBuilder<Text>& type) {
 Text::LayoutKey Text::CurrentKey() const {
   const RectTransform* rectTransform = IsAttached() ? GetRectTransform() : nullptr;
   const UiRect rect = rectTransform ? rectTransform->Rect() : UiRect{};
-  return LayoutKey{text,        fontSize, fontSizeMin, fontSizeMax, lineSpacing,      rect.width,
-                   rect.height, bold,     italic,      wordWrapping, autoSize,        richText,
-                   horizontalAlignment, verticalAlignment, color};
+  return LayoutKey{text, fontSize, fontSizeMin,  fontSizeMax, lineSpacing, rect.width,          rect.height,
+                   bold, italic,   wordWrapping, autoSize,    richText,    horizontalAlignment, verticalAlignment,
+                   color};
 }
 
 TextSettings Text::FaceSettings() const {
@@ -88,10 +88,10 @@ Vector2 Text::PreferredSize() {
   const TextLayout measured = TextLayouter::LayOut(RichText::Parse(text, richText), settings, *font, UiRect{});
   float width = 0.0f;
   for (const LaidOutGlyph& glyph : measured.glyphs) width = std::max(width, glyph.quad.XMax());
-  const float height = measured.lineCount > 0
-                           ? (font->Ascender() - font->Descender()) * fontSize +
-                                 static_cast<float>(measured.lineCount - 1) * (font->LineHeight() * fontSize + lineSpacing * 0.01f * fontSize)
-                           : 0.0f;
+  const float height = measured.lineCount > 0 ? (font->Ascender() - font->Descender()) * fontSize +
+                                                    static_cast<float>(measured.lineCount - 1) *
+                                                        (font->LineHeight() * fontSize + lineSpacing * 0.01f * fontSize)
+                                              : 0.0f;
   return {width, height};
 }
 
@@ -100,7 +100,7 @@ void Text::Populate(UiMesh& mesh, const UiDrawContext& context) {
   if (laidOut.glyphs.empty() && laidOut.decorations.empty()) return;
   const Matrix4 toMesh = context.worldToMesh * GetTransform().LocalToWorldMatrix();
   const Color tintAlpha = Tint() * Color(1.0f, 1.0f, 1.0f, context.alpha);
-  auto place = [&](const UiRect& quad, Vector2 (&corners)[4]) {
+  auto place = [&](const UiRect& quad, Vector2(&corners)[4]) {
     const Vector2 local[4] = {quad.Min(), {quad.x, quad.YMax()}, quad.Max(), {quad.XMax(), quad.y}};
     for (int i = 0; i < 4; ++i) corners[i] = Vector2(toMesh * Vector4(local[i], 0.0f, 1.0f));
   };

@@ -18,7 +18,7 @@ struct LaidOutGlyph {
   UiRect texels;         // its bitmap in the glyph atlas (x, y from the atlas's top-left)
   float advance = 0.0f;  // pen step to the next glyph
   Color color{1.0f};
-  float size = 0.0f;     // font size in interface units
+  float size = 0.0f;  // font size in interface units
   bool bold = false;
   bool italic = false;
   int line = 0;

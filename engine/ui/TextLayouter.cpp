@@ -31,7 +31,7 @@ struct Item {
 
 struct Line {
   size_t begin = 0;
-  size_t end = 0;  // one past the last item (line-break items are left out)
+  size_t end = 0;      // one past the last item (line-break items are left out)
   float width = 0.0f;  // without trailing spaces
   float maxSize = 0.0f;
   bool hardBreak = false;  // ended by a line break or the end of the text
@@ -70,7 +70,7 @@ Pass Measure(const std::vector<StyledChar>& chars, const TextSettings& settings,
     line.begin = lineStart;
     float pen = 0.0f;
     size_t lastBreak = std::string::npos;  // the first item after a run of spaces
-    size_t next = std::string::npos;      // where the next line starts; none: this is the last
+    size_t next = std::string::npos;       // where the next line starts; none: this is the last
     for (size_t i = lineStart; i < items.size(); ++i) {
       const Item& item = items[i];
       if (item.source->codepoint == '\n') {
@@ -180,8 +180,7 @@ TextLayout TextLayouter::LayOut(const std::vector<StyledChar>& chars, const Text
   bool anyInk = false;
   for (size_t lineIndex = 0; lineIndex < pass.lines.size(); ++lineIndex) {
     const Line& line = pass.lines[lineIndex];
-    baseline = lineIndex == 0 ? top - font.Ascender() * line.maxSize
-                              : baseline - LineStep(line, settings, font, size);
+    baseline = lineIndex == 0 ? top - font.Ascender() * line.maxSize : baseline - LineStep(line, settings, font, size);
     float pen = rect.x;
     float spaceExtra = 0.0f;
     switch (settings.horizontal) {

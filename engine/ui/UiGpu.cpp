@@ -129,8 +129,7 @@ void UiGpu::BindAtlases(const Shader& shader) const {
 }
 
 void UiGpu::Draw(size_t first, size_t count) const {
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                 GlBufferOffset(first * sizeof(uint32_t)));
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, GlBufferOffset(first * sizeof(uint32_t)));
 }
 
 void UiGpu::Finish() const {

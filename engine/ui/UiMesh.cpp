@@ -6,8 +6,7 @@
 namespace engine {
 namespace {
 void PackColor(const Color& color, uint8_t (&out)[4]) {
-  for (int i = 0; i < 4; ++i)
-    out[i] = static_cast<uint8_t>(std::lround(std::clamp(color[i], 0.0f, 1.0f) * 255.0f));
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(std::lround(std::clamp(color[i], 0.0f, 1.0f) * 255.0f));
 }
 }  // namespace
 

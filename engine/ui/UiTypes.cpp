@@ -29,21 +29,24 @@ void RegisterUiTypes() {
       "CanvasScreenMatchMode",
       {{"matchWidthOrHeight", CanvasScreenMatchMode::MatchWidthOrHeight}, {"expand", CanvasScreenMatchMode::Expand}});
   TypeRegistry::RegisterEnum<CanvasRenderMode>(
-      "CanvasRenderMode", {{"screenSpaceOverlay", CanvasRenderMode::ScreenSpaceOverlay}, {"worldSpace", CanvasRenderMode::WorldSpace}});
+      "CanvasRenderMode",
+      {{"screenSpaceOverlay", CanvasRenderMode::ScreenSpaceOverlay}, {"worldSpace", CanvasRenderMode::WorldSpace}});
   TypeRegistry::RegisterEnum<ImageType>(
       "ImageType", {{"simple", ImageType::Simple}, {"sliced", ImageType::Sliced}, {"filled", ImageType::Filled}});
   TypeRegistry::RegisterEnum<FillMethod>("FillMethod", {{"horizontal", FillMethod::Horizontal},
                                                         {"vertical", FillMethod::Vertical},
                                                         {"radial360", FillMethod::Radial360}});
-  TypeRegistry::RegisterEnum<HorizontalAlignment>("HorizontalAlignment", {{"left", HorizontalAlignment::Left},
-                                                                          {"center", HorizontalAlignment::Center},
-                                                                          {"right", HorizontalAlignment::Right},
-                                                                          {"justified", HorizontalAlignment::Justified}});
-  TypeRegistry::RegisterEnum<VerticalAlignment>("VerticalAlignment", {{"top", VerticalAlignment::Top},
-                                                                      {"middle", VerticalAlignment::Middle},
-                                                                      {"bottom", VerticalAlignment::Bottom}});
+  TypeRegistry::RegisterEnum<HorizontalAlignment>("HorizontalAlignment",
+                                                  {{"left", HorizontalAlignment::Left},
+                                                   {"center", HorizontalAlignment::Center},
+                                                   {"right", HorizontalAlignment::Right},
+                                                   {"justified", HorizontalAlignment::Justified}});
+  TypeRegistry::RegisterEnum<VerticalAlignment>(
+      "VerticalAlignment",
+      {{"top", VerticalAlignment::Top}, {"middle", VerticalAlignment::Middle}, {"bottom", VerticalAlignment::Bottom}});
   TypeRegistry::RegisterEnum<LayoutAxis>(
-      "LayoutAxis", {{"vertical", LayoutAxis::Vertical}, {"horizontal", LayoutAxis::Horizontal}, {"grid", LayoutAxis::Grid}});
+      "LayoutAxis",
+      {{"vertical", LayoutAxis::Vertical}, {"horizontal", LayoutAxis::Horizontal}, {"grid", LayoutAxis::Grid}});
   TypeRegistry::RegisterEnum<LayoutAlignment>("LayoutAlignment", {{"upperLeft", LayoutAlignment::UpperLeft},
                                                                   {"upperCenter", LayoutAlignment::UpperCenter},
                                                                   {"upperRight", LayoutAlignment::UpperRight},

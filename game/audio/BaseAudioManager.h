@@ -58,7 +58,8 @@ class BaseAudioManager : public Singleton<T> {
         music->Pause();
       }
     }
-    if (engine::AudioMixer* mixer = audioMixer.Get()) mixer->SetFloat(VOLUME_PARAMETER, _audioOn ? VOLUME_ON : VOLUME_OFF);
+    if (engine::AudioMixer* mixer = audioMixer.Get())
+      mixer->SetFloat(VOLUME_PARAMETER, _audioOn ? VOLUME_ON : VOLUME_OFF);
   }
 
   bool _audioOn = true;

@@ -98,7 +98,8 @@ void GameplayAudioManager::MixStep() {
 
   const engine::Vector3 cameraPosition = camera->GetTransform().Position();
   const float s = std::min(glm::length(cameraPosition - lastCameraPosition) * WIND_DISTANCE_SCALE, 1.0f);
-  smoothedWindVolume = FunctionLibrary::Spring(smoothedWindVolume, s, windVolumeVelocity, WIND_SPRING_MASS, WIND_SPRING_DAMPING);
+  smoothedWindVolume =
+      FunctionLibrary::Spring(smoothedWindVolume, s, windVolumeVelocity, WIND_SPRING_MASS, WIND_SPRING_DAMPING);
   SetVolume(windSource, f * smoothedWindVolume);
   lastCameraPosition = cameraPosition;
 

@@ -10,8 +10,8 @@
 #include "engine/reflect/Prefab.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/audio/GameplayAudioManager.h"
-#include "game/bicycle/Autopilot.h"
 #include "game/bicycle/AI_AttemptLanded.h"
+#include "game/bicycle/Autopilot.h"
 #include "game/bicycle/BicycleControls.h"
 #include "game/bicycle/BicyclePart.h"
 #include "game/bicycle/BicycleParts.h"
@@ -103,8 +103,8 @@ void Bicycle::FixedUpdate() {
   const bool go = controls && controls->GoForward();
   const float tilt = controls ? controls->Tilt() : 0.0f;
   forwardBoost = front && front->TouchingGround() && tilt > 0.0f;
-  standingBoost = rear && rear->TouchingGround() && tilt < 0.0f && go &&
-                  body->Velocity().x < Constants::MAX_STANDING_SPEED;
+  standingBoost =
+      rear && rear->TouchingGround() && tilt < 0.0f && go && body->Velocity().x < Constants::MAX_STANDING_SPEED;
   // A crash with a wheel already on the ground (turning to face uphill while riding) has no touchdown to
   // let go of the handlebar on: being on the ground after the crash counts as one.
   if (crashed && WheelsOnGround() > 0) ReleaseAfterCrash();
@@ -140,8 +140,8 @@ void Bicycle::OnFrontWheelLanded() {
   if (!attemptEnded) {
     const Wheel* front = parts->frontWheel.Get();
     const Wheel* rear = parts->rearWheel.Get();
-    const bool noseDown = front && rear &&
-                          front->GetWheelHeight() - rear->GetWheelHeight() < NOSE_DOWN_HEIGHT_DIFFERENCE;
+    const bool noseDown =
+        front && rear && front->GetWheelHeight() - rear->GetWheelHeight() < NOSE_DOWN_HEIGHT_DIFFERENCE;
     // In flight the front wheel must never touch down first.
     if (vy < CrashLandingVelocity || PropellerLockedIn || noseDown) EndAttemptByCrashing();
   }
@@ -205,11 +205,10 @@ void Bicycle::EndAttempt() {
 void Bicycle::ReportAttempt(bool landedAttempt) const {
   const SO_BicycleConfiguration* config = Configuration.Get();
   const BicycleRecords* attempt = records.Get();
-  AnalyticsEvents::LogFlightAttempt(attempt ? attempt->CurrentAttemptDistance() : 0.0f,
-                                    attempt ? attempt->CurrentAttemptTime() : 0.0f, landedAttempt,
-                                    TierOf(config ? config->ChainWheel() : nullptr),
-                                    TierOf(config ? config->Wings() : nullptr),
-                                    TierOf(config ? config->Propeller() : nullptr));
+  AnalyticsEvents::LogFlightAttempt(
+      attempt ? attempt->CurrentAttemptDistance() : 0.0f, attempt ? attempt->CurrentAttemptTime() : 0.0f, landedAttempt,
+      TierOf(config ? config->ChainWheel() : nullptr), TierOf(config ? config->Wings() : nullptr),
+      TierOf(config ? config->Propeller() : nullptr));
 }
 
 void Bicycle::InitializeLandingAutopilots(bool newRecordSet, bool& achievedGameCompleted) {

@@ -20,8 +20,7 @@ void BicycleDesktopInput::Awake() {
 bool BicycleDesktopInput::CanEngagePropeller() const {
   const Bicycle* ridden = bike.Get();
   const BicycleRecords* records = ridden ? ridden->Records() : nullptr;
-  return ridden && records && !ridden->AttemptEnded() && ridden->IsInAir() &&
-         records->LevelTime() > ENGAGE_START_DELAY;
+  return ridden && records && !ridden->AttemptEnded() && ridden->IsInAir() && records->LevelTime() > ENGAGE_START_DELAY;
 }
 
 void BicycleDesktopInput::Update() {
@@ -31,8 +30,7 @@ void BicycleDesktopInput::Update() {
   // The right mouse button pedals, so that a mouse alone can pedal and press a lean button at once (the
   // left button is the pointer on the screen's buttons; a touch screen uses two thumbs).
   const bool goNow = Input::GetKey(Key::Space) || Input::GetKey(Key::Up) || Input::GetKey(Key::W) ||
-                     Input::GetMouseButton(MOUSE_PEDAL_BUTTON) ||
-                     Input::GetGamepadButton(GamepadButton::A) ||
+                     Input::GetMouseButton(MOUSE_PEDAL_BUTTON) || Input::GetGamepadButton(GamepadButton::A) ||
                      Input::GetGamepadAxis(GamepadAxis::RightTrigger) > TRIGGER_THRESHOLD;
   const bool backNow = Input::GetKey(Key::Left) || Input::GetKey(Key::A) ||
                        Input::GetGamepadButton(GamepadButton::DPadLeft) || stick < -STICK_THRESHOLD;

@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeBuilderFwd.h"
-#include "engine/core/Behaviour.h"
 
 namespace game {
 

@@ -47,8 +47,8 @@ bool BicyclePhysics::ShouldApplyRollingFriction(int wheelsOnGround) const {
   if (wheelsOnGround == 0) return false;
   const Bicycle* own = bike.Get();
   const BicycleControls* controls = own->Controls();
-  const bool pedalling = own->PropulsionMode() == Enums::PropulsionMode::BikeWheel && controls &&
-                         controls->GoForward() && HasEnergy();
+  const bool pedalling =
+      own->PropulsionMode() == Enums::PropulsionMode::BikeWheel && controls && controls->GoForward() && HasEnergy();
   return !pedalling;
 }
 
@@ -129,7 +129,8 @@ void BicyclePhysics::FlightModel() {
   swayInfluence += (swayTarget - swayInfluence) * SWAY_EASING;
   const float tau = engine::Time::GameTime();
   const float noise = engine::Noise::Perlin(SWAY_NOISE_RATE * tau, 0.0f);
-  body->AddTorque(Vector3(0.0f, 0.0f, (noise - 0.5f) * swayInfluence / std::max(config->GetStability(), MIN_STABILITY)));
+  body->AddTorque(
+      Vector3(0.0f, 0.0f, (noise - 0.5f) * swayInfluence / std::max(config->GetStability(), MIN_STABILITY)));
 
   if (ShouldApplyRollingFriction(wheelsOnGround)) body->AddForce(Vector3(-forwardSpeed, 0.0f, 0.0f));
 
@@ -170,7 +171,8 @@ void BicyclePhysics::Update() {
   const float a = engine::Noise::Perlin(WOBBLE_NOISE_X * tau, WOBBLE_NOISE_Y * tau);
   const float b = engine::Noise::Perlin(WOBBLE_NOISE_X * tau + step, WOBBLE_NOISE_Y * tau + step);
   if (engine::SceneObject* wrapper = parts->modelWrapper.Get())
-    wrapper->GetTransform().SetLocalEulerAngles(Vector3((a - 0.5f) * wobbleInfluence * WOBBLE_MODEL_DEGREES, 0.0f, 0.0f));
+    wrapper->GetTransform().SetLocalEulerAngles(
+        Vector3((a - 0.5f) * wobbleInfluence * WOBBLE_MODEL_DEGREES, 0.0f, 0.0f));
   const float angle = (b - a) * wobbleInfluence * WOBBLE_AILERON_DEGREES;
   for (const engine::Ref<Aileron>& aileron : parts->Ailerons()) {
     if (Aileron* live = aileron.Get()) {

@@ -15,8 +15,6 @@ void Elevators::FixedUpdate() {
   rotation = FunctionLibrary::Spring(rotation, target, rotationVelocity, SPRING_MASS, SPRING_DAMPING);
 }
 
-void Elevators::Update() {
-  GetTransform().SetLocalEulerAngles(engine::Vector3(rotation * DEFLECTION, 0.0f, 0.0f));
-}
+void Elevators::Update() { GetTransform().SetLocalEulerAngles(engine::Vector3(rotation * DEFLECTION, 0.0f, 0.0f)); }
 
 }  // namespace game

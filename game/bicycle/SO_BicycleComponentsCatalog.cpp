@@ -46,8 +46,8 @@ void SO_BicycleComponentsCatalog::OnLoaded(engine::LoadReport& report) {
       } else if (component->GetKind() != kind) {
         report.Fail(path, fmt::format("\"{}\" is not a component of this list's kind", component->id));
       } else if (component->index != static_cast<int>(position)) {
-        report.Fail(path, fmt::format("\"{}\" has index {} but stands at position {}", component->id,
-                                      component->index, position));
+        report.Fail(path, fmt::format("\"{}\" has index {} but stands at position {}", component->id, component->index,
+                                      position));
       }
     }
   };

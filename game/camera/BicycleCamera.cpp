@@ -73,8 +73,8 @@ void BicycleCamera::FixedUpdate() {
   const float acrossZ = transposer ? transposer->followOffset.z : 0.0f;
   const engine::Vector3 target(flagModeFocusPoint.x, flagModeFocusPoint.y, Bicycle::ZPlaneCoordinate + acrossZ);
   engine::Transform& camera = driver->GetTransform();
-  camera.SetPosition(FunctionLibrary::Spring(camera.Position(), target, flagModeVelocity, FLAG_SPRING_MASS,
-                                             FLAG_SPRING_DAMPING));
+  camera.SetPosition(
+      FunctionLibrary::Spring(camera.Position(), target, flagModeVelocity, FLAG_SPRING_MASS, FLAG_SPRING_DAMPING));
 }
 
 void BicycleCamera::OnBikeReset() {

@@ -11,7 +11,8 @@
 namespace game {
 
 void CameraEffects::Reflect(engine::TypeBuilder<CameraEffects>& type) {
-  type.Field("fadeOpacity", &CameraEffects::fadeOpacity, 1.0f).Field("fadeSpeed", &CameraEffects::fadeSpeed, FADE_SPEED);
+  type.Field("fadeOpacity", &CameraEffects::fadeOpacity, 1.0f)
+      .Field("fadeSpeed", &CameraEffects::fadeSpeed, FADE_SPEED);
 }
 
 CameraEffects* CameraEffects::OfMainCamera() {

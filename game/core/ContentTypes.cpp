@@ -18,9 +18,9 @@
 #include "game/shed/ShedTypes.h"
 #include "game/tutorial/TutorialTypes.h"
 #include "game/ui/common/LocalizedText.h"
-#include "game/ui/common/StorageNotice.h"
 #include "game/ui/common/MenuCanvas.h"
 #include "game/ui/common/MenuCanvasesManager.h"
+#include "game/ui/common/StorageNotice.h"
 #include "game/ui/common/UIButton.h"
 #include "game/ui/gameplay/GameplayUiTypes.h"
 #include "game/ui/menus/MenuTypes.h"
@@ -52,14 +52,13 @@ void RegisterContentTypes() {
   // The shed's build bench and its sketched bicycle, on a layer only the bench's picture camera draws.
   engine::TypeRegistry::Register<BuildManager>("BuildManager");
   engine::TypeRegistry::Register<BuildCanvas>("BuildCanvas");
-  engine::TypeRegistry::RegisterEnum<BuildAction>("BuildAction",
-                                                  {{"PropellerLeft", BuildAction::PropellerLeft},
-                                                   {"PropellerRight", BuildAction::PropellerRight},
-                                                   {"WingsLeft", BuildAction::WingsLeft},
-                                                   {"WingsRight", BuildAction::WingsRight},
-                                                   {"ChainWheelLeft", BuildAction::ChainWheelLeft},
-                                                   {"ChainWheelRight", BuildAction::ChainWheelRight},
-                                                   {"SaveAndExit", BuildAction::SaveAndExit}});
+  engine::TypeRegistry::RegisterEnum<BuildAction>("BuildAction", {{"PropellerLeft", BuildAction::PropellerLeft},
+                                                                  {"PropellerRight", BuildAction::PropellerRight},
+                                                                  {"WingsLeft", BuildAction::WingsLeft},
+                                                                  {"WingsRight", BuildAction::WingsRight},
+                                                                  {"ChainWheelLeft", BuildAction::ChainWheelLeft},
+                                                                  {"ChainWheelRight", BuildAction::ChainWheelRight},
+                                                                  {"SaveAndExit", BuildAction::SaveAndExit}});
   engine::TypeRegistry::Register<BuildCanvasControl>("BuildCanvasControl");
   engine::TypeRegistry::Register<ProgressBar>("ProgressBar");
   engine::TypeRegistry::Register<BecomeSketchy>("BecomeSketchy");

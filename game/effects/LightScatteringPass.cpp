@@ -22,7 +22,8 @@ constexpr const char* COMPOSITE_SHADER = "blit";
 
 }  // namespace
 
-LightScatteringPass::LightScatteringPass(const VolumetricLightScatteringSettings& settings, engine::RenderSystem& renderer)
+LightScatteringPass::LightScatteringPass(const VolumetricLightScatteringSettings& settings,
+                                         engine::RenderSystem& renderer)
     : resolutionScale(settings.resolutionScale),
       intensity(settings.intensity),
       center(settings.center),
@@ -55,7 +56,8 @@ engine::Vector2 LightScatteringPass::SunViewportPoint(const engine::RenderContex
                                                       const engine::Vector3& lightDirection, float& facing) {
   const engine::Vector3 toSun = -glm::normalize(lightDirection);
   // The camera looks along its view's +z.
-  const engine::Vector3 forward = glm::normalize(engine::Vector3(glm::inverse(context.view) * engine::Vector4(0, 0, 1, 0)));
+  const engine::Vector3 forward =
+      glm::normalize(engine::Vector3(glm::inverse(context.view) * engine::Vector4(0, 0, 1, 0)));
   const float cosine = glm::dot(forward, toSun);
   facing = std::clamp(cosine / FULL_FACING_COSINE, 0.0f, 1.0f);
   const engine::Vector4 clip = context.viewProjection * engine::Vector4(context.cameraPosition + toSun * 1000.0f, 1.0f);

@@ -48,7 +48,8 @@ void WingTipTrail::Update() {
   const Bicycle* bicycle = Bicycle::Instance();
   if (!bicycle) return;
   airFactorTarget = bicycle->PropulsionMode() == Enums::PropulsionMode::Propeller ? 1.0f : 0.0f;
-  airFactor = FunctionLibrary::ClampedLinearMovement(airFactor, airFactorTarget, engine::Time::DeltaTime() * AIR_FACTOR_SPEED);
+  airFactor =
+      FunctionLibrary::ClampedLinearMovement(airFactor, airFactorTarget, engine::Time::DeltaTime() * AIR_FACTOR_SPEED);
   const BicyclePhysics* physics = bicycle->Physics();
   const float speed = physics ? physics->ForwardSpeed() : 0.0f;
   groundTransparency = SpeedFraction(speed, minGroundSpeed, maxGroundSpeed);

@@ -6,13 +6,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/Prefab.h"
 #include "engine/reflect/SceneAsset.h"
-#include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "game/bicycle/Bicycle.h"
 #include "game/bicycle/SO_BicycleComponentsCatalog.h"
@@ -118,8 +118,9 @@ Bicycle* FlightSceneBuilder::Connect(engine::Scene& scene) {
   FollowCamera* follow = rig ? rig->GetSceneObject().GetComponent<FollowCamera>() : nullptr;
   CameraDriver* driver = rig ? rig->cameraDriver.Get() : nullptr;
   if (!follow || !driver) {
-    engine::Log::Error(fmt::format("FlightSceneBuilder: the bicycle's camera rig needs a FollowCamera and a CameraDriver (\"{}\", \"{}\")",
-                                   BICYCLE_CAMERA_PREFAB, MAIN_CAMERA_PREFAB));
+    engine::Log::Error(fmt::format(
+        "FlightSceneBuilder: the bicycle's camera rig needs a FollowCamera and a CameraDriver (\"{}\", \"{}\")",
+        BICYCLE_CAMERA_PREFAB, MAIN_CAMERA_PREFAB));
     return nullptr;
   }
   follow->SnapToTarget();

@@ -63,14 +63,14 @@ void GameManager::FadeLoadScene(std::string name) {
   fade->FadeIn(std::move(load));
 }
 
-
 void GameManager::ChangeQualitySetting(Enums::QualityLevel level) {
   qualityLevel = level;
   const int index = static_cast<int>(level);
   // A stored value outside the levels goes to the engine as it is (which keeps its current level) and leaves
   // the light shafts and the camera alone.
   engine::QualitySettings::SetQualityLevel(index);
-  const bool known = index >= static_cast<int>(Enums::QualityLevel::Low) && index <= static_cast<int>(Enums::QualityLevel::High);
+  const bool known =
+      index >= static_cast<int>(Enums::QualityLevel::Low) && index <= static_cast<int>(Enums::QualityLevel::High);
   if (known)
     if (engine::RenderFeature* shafts = lightShafts.Get()) shafts->SetActive(level != Enums::QualityLevel::Low);
   ApplyQualitySettingsToCurrentCamera();
@@ -81,12 +81,8 @@ void GameManager::ChangeQualitySetting(Enums::QualityLevel level) {
 void GameManager::ApplyQualitySettingsToCurrentCamera() {
   switch (qualityLevel) {
     case Enums::QualityLevel::Low:
-    case Enums::QualityLevel::High:
-      SetFXAA(false);
-      break;
-    case Enums::QualityLevel::Medium:
-      SetFXAA(true);
-      break;
+    case Enums::QualityLevel::High: SetFXAA(false); break;
+    case Enums::QualityLevel::Medium: SetFXAA(true); break;
   }
 }
 

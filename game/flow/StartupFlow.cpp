@@ -20,10 +20,8 @@ void StartupFlow::Start() {
     engine::Log::Error("StartupFlow: the start-up scene has no GameManager; nothing to go on to");
     return;
   }
-  if (FirstSceneOverride() == GameManager::GAMEPLAY_SCENE_NAME)
-    manager->GoToGameplayScene();
-  else
-    manager->GoToMainMenuScene();
+  if (FirstSceneOverride() == GameManager::GAMEPLAY_SCENE_NAME) manager->GoToGameplayScene();
+  else manager->GoToMainMenuScene();
 }
 
 }  // namespace game

@@ -64,8 +64,8 @@ int DataManager::UnlockedIndex(Kind kind) const {
   if (const SO_BicycleComponentsCatalog* catalog = ComponentsCatalog.Get()) {
     const int last = static_cast<int>(catalog->ListOf(kind).size()) - 1;
     if (last >= 0 && value > last) {
-      engine::Log::Warning(fmt::format("Stored \"{}\" ({}) is past the catalog's last tier; it reads as {}", key,
-                                       value, last));
+      engine::Log::Warning(
+          fmt::format("Stored \"{}\" ({}) is past the catalog's last tier; it reads as {}", key, value, last));
       value = last;
     }
   }

@@ -35,11 +35,13 @@ void EndingCutscene::Awake() {
     engine::Log::Error("EndingCutscene: no Animator on the ending's root plays the sequence");
     return;
   }
-  subscription = sequence->onAnimationEvent.Subscribe([this](const engine::AnimationEvent& event) { OnAnimationEvent(event); });
+  subscription =
+      sequence->onAnimationEvent.Subscribe([this](const engine::AnimationEvent& event) { OnAnimationEvent(event); });
 }
 
 void EndingCutscene::OnDestroy() {
-  if (engine::Animator* sequence = animator.Get(); sequence && subscription) sequence->onAnimationEvent.Unsubscribe(*subscription);
+  if (engine::Animator* sequence = animator.Get(); sequence && subscription)
+    sequence->onAnimationEvent.Unsubscribe(*subscription);
   subscription.reset();
 }
 
@@ -49,7 +51,8 @@ void EndingCutscene::OnAnimationEvent(const engine::AnimationEvent& event) {
   else if (event.name == "Shot3") Shot3();
   else if (event.name == "LabelB") LabelB();
   else if (event.name == "End") End();
-  else engine::Log::Warning(fmt::format("EndingCutscene: no step \"{}\" for the ending's animation to call", event.name));
+  else
+    engine::Log::Warning(fmt::format("EndingCutscene: no step \"{}\" for the ending's animation to call", event.name));
 }
 
 bool EndingCutscene::PlaceCamera(engine::SceneObject* wrapper, float fieldOfView) {
@@ -119,7 +122,8 @@ engine::Routine EndingCutscene::FadeIn(engine::Ref<engine::SceneObject> textObje
   while (true) {
     alpha += engine::Time::FixedDeltaTime();
     // An ease-in: slow at first.
-    if (engine::Text* shown = label.Get()) shown->SetColor(engine::Color(1.0f, 1.0f, 1.0f, std::min(alpha * alpha, 1.0f)));
+    if (engine::Text* shown = label.Get())
+      shown->SetColor(engine::Color(1.0f, 1.0f, 1.0f, std::min(alpha * alpha, 1.0f)));
     if (alpha >= 1.0f) break;
     co_await engine::NextPhysicsStep{};
   }

@@ -98,8 +98,8 @@ void AttemptRun::Start(float frameSeconds, const std::function<void()>& afterFir
   if (afterFirstFrame) afterFirstFrame();
 
   FlightSceneBuilder::WakeWorld(*bike);
-  if (setup.clock && (setup.clock->second != engine::Time::FixedStepCount() ||
-                      setup.clock->first != engine->ExactGameTime()))
+  if (setup.clock &&
+      (setup.clock->second != engine::Time::FixedStepCount() || setup.clock->first != engine->ExactGameTime()))
     engine->WarpClock(setup.clock->first, setup.clock->second);
   ResetOn(setup.randomState);
   if (afterReset) afterReset();

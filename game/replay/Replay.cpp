@@ -92,8 +92,10 @@ Json Header(const Replay& replay) {
   outcome["attempt"] = result.attempt;
   outcome["outcome"] = OutcomeName(result.outcome);
   outcome["completed"] = result.completed;
-  for (const auto& [name, value] : {std::pair{"distance", result.distance}, {"flightTime", result.flightTime},
-                                    {"maxHeight", result.maxHeight}, {"painIndex", result.painIndex},
+  for (const auto& [name, value] : {std::pair{"distance", result.distance},
+                                    {"flightTime", result.flightTime},
+                                    {"maxHeight", result.maxHeight},
+                                    {"painIndex", result.painIndex},
                                     {"gameSeconds", result.gameSeconds}})
     outcome[name] = fmt::format("{:08x}", FloatBits(value));
   outcome["trajectoryHash"] = fmt::format("{:016x}", result.trajectoryHash);
@@ -148,8 +150,10 @@ bool ReadHeader(const Json& header, Replay& replay, std::string& error) {
     result.attempt = outcome.at("attempt").get<int>();
     if (!ParseOutcome(outcome.at("outcome").get<std::string>(), result.outcome)) throw std::out_of_range("outcome");
     result.completed = outcome.value("completed", false);
-    for (const auto& [name, value] : {std::pair{"distance", &result.distance}, {"flightTime", &result.flightTime},
-                                      {"maxHeight", &result.maxHeight}, {"painIndex", &result.painIndex},
+    for (const auto& [name, value] : {std::pair{"distance", &result.distance},
+                                      {"flightTime", &result.flightTime},
+                                      {"maxHeight", &result.maxHeight},
+                                      {"painIndex", &result.painIndex},
                                       {"gameSeconds", &result.gameSeconds}})
       if (!ReadFloatBits(outcome.at(name), *value)) throw std::out_of_range(name);
     if (!ParseHex(outcome.at("trajectoryHash").get<std::string>(), result.trajectoryHash))

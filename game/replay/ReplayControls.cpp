@@ -10,7 +10,7 @@ constexpr uint8_t GO_PRESSED = 1u << 0;
 constexpr uint8_t TILT_LEFT_PRESSED = 1u << 1;
 constexpr uint8_t TILT_RIGHT_PRESSED = 1u << 2;
 constexpr uint8_t GO_FORWARD = 1u << 3;
-constexpr int TILT_SHIFT = 4;  // two bits: 0 none, 1 back (-1), 2 forward (+1)
+constexpr int TILT_SHIFT = 4;    // two bits: 0 none, 1 back (-1), 2 forward (+1)
 constexpr int ENGAGE_SHIFT = 6;  // two bits: Engage
 constexpr uint32_t LARGEST_CODE = 0xffu;
 

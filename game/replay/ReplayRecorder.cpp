@@ -41,8 +41,8 @@ void ReplayRecorder::FixedUpdate() {
   const BicycleControls* controls = own ? own->Controls() : nullptr;
   ReplayControls step = controls ? ReplayControls::Capture(*controls) : ReplayControls();
   if (own && own->PropellerLockedIn && !propellerWasLockedIn) {
-    step.engage = own->PropellerEngagedWithTurbulence() ? ReplayControls::Engage::WithTurbulence
-                                                        : ReplayControls::Engage::Plain;
+    step.engage =
+        own->PropellerEngagedWithTurbulence() ? ReplayControls::Engage::WithTurbulence : ReplayControls::Engage::Plain;
   }
   propellerWasLockedIn = own && own->PropellerLockedIn;
   notedStep = engine::Time::FixedStepCount();

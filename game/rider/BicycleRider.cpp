@@ -335,7 +335,8 @@ void BicycleRider::GetUp() {
   if (glm::dot(heading, heading) > 0.0f) transform.LookAt(ground + heading, worldUp);
 
   RestartAnimator();
-  if (engine::Animator* controller = animator.Get()) controller->Play(faceDown ? STATE_GET_UP_FRONT : STATE_GET_UP_BACK);
+  if (engine::Animator* controller = animator.Get())
+    controller->Play(faceDown ? STATE_GET_UP_FRONT : STATE_GET_UP_BACK);
   onRiderGetUp.Invoke();
 }
 

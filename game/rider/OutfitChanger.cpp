@@ -6,7 +6,9 @@
 
 namespace game {
 
-void OutfitChanger::Reflect(engine::TypeBuilder<OutfitChanger>& type) { type.Field("outfits", &OutfitChanger::outfits); }
+void OutfitChanger::Reflect(engine::TypeBuilder<OutfitChanger>& type) {
+  type.Field("outfits", &OutfitChanger::outfits);
+}
 
 void OutfitChanger::Start() { SwitchOutfit(PrefsManager::GetInt(Constants::KEY_CUSTOMIZATION_OUTFIT)); }
 

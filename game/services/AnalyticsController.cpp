@@ -37,8 +37,8 @@ void AnalyticsController::Start() {
 void AnalyticsController::OnDependenciesChecked(AnalyticsDependencyStatus status) {
   RunStatus() = status;
   if (status != AnalyticsDependencyStatus::Available) {
-    engine::Log::Error(fmt::format("Could not resolve all analytics dependencies: {}",
-                                   AnalyticsService::StatusName(status)));
+    engine::Log::Error(
+        fmt::format("Could not resolve all analytics dependencies: {}", AnalyticsService::StatusName(status)));
     return;
   }
   AnalyticsService& service = AnalyticsService::Shared();

@@ -23,13 +23,13 @@ std::string QualityLevelName(Enums::QualityLevel level) {
 
 void AnalyticsEvents::LogFlightAttempt(float distance, float flightTime, bool landed, int chainTier, int wingsTier,
                                        int propellerTier) {
-  AnalyticsService::Shared().LogEvent(EVENT_FLIGHT_ATTEMPT, {{"distance", distance},
-                                                             {"flight_time", flightTime},
-                                                             {"propeller_tier", propellerTier},
-                                                             {"wings_tier", wingsTier},
-                                                             {"chain_tier", chainTier},
-                                                             {AnalyticsService::PARAMETER_SUCCESS,
-                                                              landed ? "True" : "False"}});
+  AnalyticsService::Shared().LogEvent(EVENT_FLIGHT_ATTEMPT,
+                                      {{"distance", distance},
+                                       {"flight_time", flightTime},
+                                       {"propeller_tier", propellerTier},
+                                       {"wings_tier", wingsTier},
+                                       {"chain_tier", chainTier},
+                                       {AnalyticsService::PARAMETER_SUCCESS, landed ? "True" : "False"}});
 }
 
 void AnalyticsEvents::LogUnlockAchievement(std::string_view achievementName) {

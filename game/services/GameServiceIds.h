@@ -30,12 +30,19 @@ class GameServiceIds {
   static inline const std::string leaderboard_best_pain_index = "leaderboard_best_pain_index";
 
   // Every entry, in the order the platform's screens list them. Defined after the ids, so initialised after them.
-  static inline const std::vector<std::string> ACHIEVEMENTS = {
-      achievement_propeller_tier_2,   achievement_propeller_tier_3,   achievement_propeller_tier_4,
-      achievement_wings_tier_2,       achievement_wings_tier_3,       achievement_wings_tier_4,
-      achievement_chain_wheel_tier_2, achievement_chain_wheel_tier_3, achievement_chain_wheel_tier_4,
-      achievement_mr_tolvane,         achievement_the_cat,            achievement_gramophone,
-      achievement_mimbel};
+  static inline const std::vector<std::string> ACHIEVEMENTS = {achievement_propeller_tier_2,
+                                                               achievement_propeller_tier_3,
+                                                               achievement_propeller_tier_4,
+                                                               achievement_wings_tier_2,
+                                                               achievement_wings_tier_3,
+                                                               achievement_wings_tier_4,
+                                                               achievement_chain_wheel_tier_2,
+                                                               achievement_chain_wheel_tier_3,
+                                                               achievement_chain_wheel_tier_4,
+                                                               achievement_mr_tolvane,
+                                                               achievement_the_cat,
+                                                               achievement_gramophone,
+                                                               achievement_mimbel};
   static inline const std::vector<std::string> LEADERBOARDS = {leaderboard_best_distance, leaderboard_best_time,
                                                                leaderboard_best_pain_index};
 };

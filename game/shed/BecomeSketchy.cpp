@@ -23,7 +23,8 @@ void BecomeSketchy::Start() {
   const std::shared_ptr<engine::Material> sketch = asset->Get();
   for (engine::MeshRenderer* renderer : GetSceneObject().GetComponentsInChildren<engine::MeshRenderer>()) {
     // Slots the renderer has not resolved yet count too: it would take them from its settings.
-    const size_t slots = std::max({renderer->SharedMaterials().size(), renderer->materialSlotSettings.size(), size_t{1}});
+    const size_t slots =
+        std::max({renderer->SharedMaterials().size(), renderer->materialSlotSettings.size(), size_t{1}});
     renderer->SetSharedMaterials(std::vector<std::shared_ptr<engine::Material>>(slots, sketch));
   }
 }

@@ -6,9 +6,7 @@
 
 namespace game {
 
-void BikeBuildViewpointLink::Reflect(engine::TypeBuilder<BikeBuildViewpointLink>& type) {
-  type.Base<ViewpointLink>();
-}
+void BikeBuildViewpointLink::Reflect(engine::TypeBuilder<BikeBuildViewpointLink>& type) { type.Base<ViewpointLink>(); }
 
 void BikeBuildViewpointLink::Start() {
   const float aspect = static_cast<float>(engine::Screen::Width()) / static_cast<float>(engine::Screen::Height());

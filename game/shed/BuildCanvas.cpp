@@ -36,7 +36,9 @@ struct StatBar {
 const StatBar STAT_BARS[] = {
     {Constants::LOC_KEY_WEIGHT, 0.4f, 0.9f, [](const Configuration& c) { return c.GetMass(); }},
     {Constants::LOC_KEY_LIFT, 0.5f, 0.7f,
-     [](const Configuration& c) { return BuildCanvas::CombineParameters({c.GetLift(), c.GetVerticalDrag()}); }},
+     [](const Configuration& c) {
+       return BuildCanvas::CombineParameters({c.GetLift(), c.GetVerticalDrag()});
+     }},
     {Constants::LOC_KEY_DRAG, 0.45f, 0.55f, [](const Configuration& c) { return c.GetHorizontalDrag(); }},
     {Constants::LOC_KEY_GROUND_SPEED, 0.5f, 0.75f, [](const Configuration& c) { return c.GetWheelThrust(); }},
     {Constants::LOC_KEY_AIR_SPEED, 0.4f, 0.5f, [](const Configuration& c) { return c.GetPropellerThrust(); }},
@@ -118,7 +120,9 @@ engine::Routine BuildCanvas::Open() {
   RefreshBikeBuild();
 }
 
-const BuildCanvas::ComponentList& BuildCanvas::PropellerCatalog() { return AvailableOrNone(&BuildManager::AvailablePropellers); }
+const BuildCanvas::ComponentList& BuildCanvas::PropellerCatalog() {
+  return AvailableOrNone(&BuildManager::AvailablePropellers);
+}
 const BuildCanvas::ComponentList& BuildCanvas::WingsCatalog() { return AvailableOrNone(&BuildManager::AvailableWings); }
 const BuildCanvas::ComponentList& BuildCanvas::ChainWheelCatalog() {
   return AvailableOrNone(&BuildManager::AvailableChainWheels);
@@ -126,8 +130,12 @@ const BuildCanvas::ComponentList& BuildCanvas::ChainWheelCatalog() {
 
 SO_BicycleConfiguration* BuildCanvas::Configuration() { return BuildManager::Configuration(); }
 
-void BuildCanvas::ChangePropellerLeft() { Step(propellerIndex, PropellerCatalog(), &Configuration::SetPropeller, false); }
-void BuildCanvas::ChangePropellerRight() { Step(propellerIndex, PropellerCatalog(), &Configuration::SetPropeller, true); }
+void BuildCanvas::ChangePropellerLeft() {
+  Step(propellerIndex, PropellerCatalog(), &Configuration::SetPropeller, false);
+}
+void BuildCanvas::ChangePropellerRight() {
+  Step(propellerIndex, PropellerCatalog(), &Configuration::SetPropeller, true);
+}
 void BuildCanvas::ChangeWingsLeft() { Step(wingsIndex, WingsCatalog(), &Configuration::SetWings, false); }
 void BuildCanvas::ChangeWingsRight() { Step(wingsIndex, WingsCatalog(), &Configuration::SetWings, true); }
 void BuildCanvas::ChangeChainWheelLeft() {
@@ -219,7 +227,8 @@ void BuildCanvas::RefreshArrowButtons() {
 void BuildCanvas::SetArrowColors(engine::Button* left, engine::Button* right, int index,
                                  const ComponentList& list) const {
   // The arrows stay clickable: one at the end of its list just does nothing.
-  if (engine::Graphic* graphic = ArrowGraphic(left)) graphic->SetColor(index <= 0 ? inactiveArrowColor : activeArrowColor);
+  if (engine::Graphic* graphic = ArrowGraphic(left))
+    graphic->SetColor(index <= 0 ? inactiveArrowColor : activeArrowColor);
   if (engine::Graphic* graphic = ArrowGraphic(right)) {
     graphic->SetColor(index < static_cast<int>(list.size()) - 1 ? activeArrowColor : inactiveArrowColor);
   }
@@ -258,8 +267,8 @@ void BuildCanvas::AddProgressBar(const std::string& title, float visualMin, floa
                                  ProgressBar::ValueCallback getValueCallback) {
   const engine::Prefab* prefab = progressBarPrefab.Get();
   engine::RectTransform* container = progressBarContainer.Get();
-  engine::SceneObject* object = prefab ? engine::Instantiate(*prefab, container ? &container->GetSceneObject() : nullptr)
-                                       : nullptr;
+  engine::SceneObject* object =
+      prefab ? engine::Instantiate(*prefab, container ? &container->GetSceneObject() : nullptr) : nullptr;
   ProgressBar* bar = object ? object->GetComponent<ProgressBar>() : nullptr;
   if (!bar) {
     engine::Log::Error(GetSceneObject().Path() + ": BuildCanvas has no ProgressBar template for the stat bars");

@@ -6,7 +6,8 @@
 namespace game {
 
 void BuildCanvasControl::Reflect(engine::TypeBuilder<BuildCanvasControl>& type) {
-  type.Field("action", &BuildCanvasControl::action, BuildAction::SaveAndExit).Field("canvas", &BuildCanvasControl::canvas);
+  type.Field("action", &BuildCanvasControl::action, BuildAction::SaveAndExit)
+      .Field("canvas", &BuildCanvasControl::canvas);
 }
 
 void BuildCanvasControl::Awake() {

@@ -131,12 +131,14 @@ void Interactable::MakeCameraOperatorLookAtThisInteractable() {
 
 bool Interactable::HasScreenAndViewpoint() const {
   if (canvas && viewpointLink) return true;
-  engine::Log::Message(GetSceneObject().Path() + ": " + TypeName() + " has no screen or viewpoint yet; the tap opens nothing");
+  engine::Log::Message(GetSceneObject().Path() + ": " + TypeName() +
+                       " has no screen or viewpoint yet; the tap opens nothing");
   return false;
 }
 
 void Interactable::FadeScreen(float x) {
-  if (MenuCanvas* screen = canvas.Get()) screen->SetAlpha(FunctionLibrary::EaseOutCurveMapping(engine::Mathf::Clamp01(x)));
+  if (MenuCanvas* screen = canvas.Get())
+    screen->SetAlpha(FunctionLibrary::EaseOutCurveMapping(engine::Mathf::Clamp01(x)));
 }
 
 }  // namespace game

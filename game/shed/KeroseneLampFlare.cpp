@@ -21,11 +21,12 @@ void KeroseneLampFlare::FixedUpdate() {
     retargetAccumulator = 0;
   }
   engine::Transform& transform = GetTransform();
-  transform.SetLocalPosition(
-      FunctionLibrary::Spring(transform.LocalPosition(), targetPosition, positionVelocity, POSITION_MASS, POSITION_DAMPING));
+  transform.SetLocalPosition(FunctionLibrary::Spring(transform.LocalPosition(), targetPosition, positionVelocity,
+                                                     POSITION_MASS, POSITION_DAMPING));
   // The spring starts from the scale as last set, initial scale included.
   transform.SetLocalScale(
-      FunctionLibrary::Spring(transform.LocalScale(), targetScale, scaleVelocity, SCALE_MASS, SCALE_DAMPING) * initialScale);
+      FunctionLibrary::Spring(transform.LocalScale(), targetScale, scaleVelocity, SCALE_MASS, SCALE_DAMPING) *
+      initialScale);
 }
 
 }  // namespace game

@@ -41,7 +41,8 @@ void Mimbel::Update() {
   timeSinceAnimationLastPlayed += delta;
 
   const engine::Collider* figure = mimbelCollider.Get();
-  if (timeLookingAtMimbel != REPORTED && figure && figure->IsActiveAndEnabled() && ViewHits(engine::PhysicsLayers::MIMBEL)) {
+  if (timeLookingAtMimbel != REPORTED && figure && figure->IsActiveAndEnabled() &&
+      ViewHits(engine::PhysicsLayers::MIMBEL)) {
     timeLookingAtMimbel += delta;
     if (timeLookingAtMimbel > LOOKING_AT_MIMBEL_TIME) {
       ShedAchievements::Report(GameServiceIds::achievement_mimbel, ANALYTICS_NAME);

@@ -81,7 +81,8 @@ void ProgressBar::PlaceCap(float value) {
   shownValue = value;
   placedWidth = BarWidth();
   capPosition.x = placedWidth * value;
-  if (engine::RectTransform* rect = capRect.Get()) rect->anchoredPosition = engine::Vector2(capPosition.x, capPosition.y);
+  if (engine::RectTransform* rect = capRect.Get())
+    rect->anchoredPosition = engine::Vector2(capPosition.x, capPosition.y);
 }
 
 float ProgressBar::BarWidth() const {

@@ -52,9 +52,7 @@ void ShedCameraOperator::Update() {
       if (IsPointerOverUIObject()) clickedOnUI = true;
       break;
     case engine::TouchPhase::Ended:
-    case engine::TouchPhase::Canceled:
-      clickedOnUI = false;
-      break;
+    case engine::TouchPhase::Canceled: clickedOnUI = false; break;
     case engine::TouchPhase::Moved:
       if (!clickedOnUI) {
         const float sensitivity = ZoomMultiplier() * DRAG_SENSITIVITY;
@@ -62,8 +60,7 @@ void ShedCameraOperator::Update() {
         velocityY += sensitivity * touch.deltaPosition.y;
       }
       break;
-    case engine::TouchPhase::Stationary:
-      break;
+    case engine::TouchPhase::Stationary: break;
   }
 }
 

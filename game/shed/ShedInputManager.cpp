@@ -34,9 +34,10 @@ void ShedInputManager::SubscribeToTouchInput() {
     return;
   }
   touchInput = controller;
-  clickToken = controller->onClick.Subscribe([this](const engine::Vector3& position, bool isDoubleClick, bool isLongTap) {
-    HandleClick(position, isDoubleClick, isLongTap);
-  });
+  clickToken =
+      controller->onClick.Subscribe([this](const engine::Vector3& position, bool isDoubleClick, bool isLongTap) {
+        HandleClick(position, isDoubleClick, isLongTap);
+      });
   pinchToken = controller->onPinch.Subscribe([this](float delta) { HandlePinch(delta); });
 }
 

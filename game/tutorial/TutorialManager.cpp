@@ -39,7 +39,8 @@ void TutorialManager::Start() {
   benchmark = GetSceneObject().GetScene().FindObjectOfType<AI_FlightBenchmark>(true);
   for (const engine::Ref<engine::SceneObject>& container : uiObjectContainers) {
     if (const engine::SceneObject* root = container.Get())
-      for (TutorialObject* element : root->GetComponentsInChildren<TutorialObject>(true)) tutObjects.emplace_back(element);
+      for (TutorialObject* element : root->GetComponentsInChildren<TutorialObject>(true))
+        tutObjects.emplace_back(element);
   }
   LoadTutorialState();
 }

@@ -40,7 +40,8 @@ std::string ChunkInstance::PrefabName() const {
 
 void ChunkInstance::SpawnProps(ChunkPrefab& prefab, bool async) {
   if (ProcessingInProgress()) {
-    engine::Log::Error(std::string(async ? "Async" : "Sync") + " chunk init call blocked, chunk is already processing.");
+    engine::Log::Error(std::string(async ? "Async" : "Sync") +
+                       " chunk init call blocked, chunk is already processing.");
     return;
   }
   chunkPrefab = engine::Ref<ChunkPrefab>(&prefab);
@@ -131,7 +132,8 @@ engine::Routine ChunkInstance::Empty(bool async) {
 }
 
 engine::SceneObject& ChunkInstance::CreatePropWrapper(const engine::SceneObject& definition) {
-  const std::string name = chunkPrefab ? chunkPrefab->GetSceneObject().Name() + "_" + definition.Name() : definition.Name();
+  const std::string name =
+      chunkPrefab ? chunkPrefab->GetSceneObject().Name() + "_" + definition.Name() : definition.Name();
   engine::SceneObject& wrapper = GetSceneObject().GetScene().CreateObject(name, &GetSceneObject());
   wrapper.GetTransform().SetPosition(definition.GetTransform().Position());
   propInstances.emplace_back(&wrapper);

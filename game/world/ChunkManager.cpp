@@ -117,8 +117,8 @@ void ChunkManager::InstantiateChunk(int index, bool async) {
   if (copy->UsedForChunkInitialization()) copy->UsedBy->FinishCurrentCoroutine();
   const TerrainManager* terrain = TerrainManager::Instance();
   const float incline = terrain ? terrain->Incline() : 0.0f;
-  copy->GetTransform().SetPosition(engine::Vector3(static_cast<float>(CHUNK_SIZE * index),
-                                                   -static_cast<float>(index) * incline, 0.0f));
+  copy->GetTransform().SetPosition(
+      engine::Vector3(static_cast<float>(CHUNK_SIZE * index), -static_cast<float>(index) * incline, 0.0f));
   if (ChunkInstance* instance = CreateChunkInstance(*copy, index, async)) {
     chunkInstances[index] = engine::Ref<ChunkInstance>(instance);
   } else {
@@ -181,9 +181,7 @@ void ChunkManager::InitializeChunkSequence() {
           chunkSequence.push_back(group->Prefabs[static_cast<size_t>(engine::Random::Range(0, size))]);
         break;
       }
-      default:
-        engine::Log::Error("Unrecognized chunk sequence item definition type.");
-        break;
+      default: engine::Log::Error("Unrecognized chunk sequence item definition type."); break;
     }
   }
 }

@@ -32,11 +32,13 @@ void EnvironmentWindTrails::Update() {
   if (!trailsMaterial) return;
   const FogController* fog = FogController::Instance();
   if (!fog) {
-    if (!warnedNoFog) engine::Log::Error("EnvironmentWindTrails: the scene has no FogController; the trails do not fade");
+    if (!warnedNoFog)
+      engine::Log::Error("EnvironmentWindTrails: the scene has no FogController; the trails do not fade");
     warnedNoFog = true;
     return;
   }
-  trailsMaterial->color = engine::Color(trailsColor.r, trailsColor.g, trailsColor.b, initialTransparency * fog->Visibility());
+  trailsMaterial->color =
+      engine::Color(trailsColor.r, trailsColor.g, trailsColor.b, initialTransparency * fog->Visibility());
 }
 
 }  // namespace game

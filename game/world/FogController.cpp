@@ -21,7 +21,8 @@ void FogController::Reflect(engine::TypeBuilder<FogController>& type) {
 
 void FogController::Awake() {
   registered = InitInstance(false);
-  if (registered && !Fog) engine::Log::Warning("FogController: no atmospheric fog feature is set; only the fading follows the height");
+  if (registered && !Fog)
+    engine::Log::Warning("FogController: no atmospheric fog feature is set; only the fading follows the height");
 }
 
 float FogController::Visibility() const { return std::pow(1.0f - fogFactor, FogChangePower); }

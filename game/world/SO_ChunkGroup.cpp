@@ -5,7 +5,9 @@
 
 namespace game {
 
-void SO_ChunkGroup::Reflect(engine::TypeBuilder<SO_ChunkGroup>& type) { type.Field("Prefabs", &SO_ChunkGroup::Prefabs); }
+void SO_ChunkGroup::Reflect(engine::TypeBuilder<SO_ChunkGroup>& type) {
+  type.Field("Prefabs", &SO_ChunkGroup::Prefabs);
+}
 
 std::string SO_ChunkGroup::Name() const {
   const std::string& path = Path();

@@ -85,8 +85,8 @@ engine::Vector3 TerrainManager::GetRaycastPointAtCoordinates(float x, float z) {
   terrainPoint = GetTerrainPointAtPosition(x, z);
   raycastOrigin = terrainPoint + engine::Vector3(0.0f, RAYCAST_HEIGHT, 0.0f);
   hit = engine::RaycastHit();
-  if (engine::Physics::Raycast(raycastOrigin, engine::Vector3(0.0f, -1.0f, 0.0f), hit, engine::Physics::INFINITE_DISTANCE,
-                               engine::PhysicsLayers::GetMask({"Default"})))
+  if (engine::Physics::Raycast(raycastOrigin, engine::Vector3(0.0f, -1.0f, 0.0f), hit,
+                               engine::Physics::INFINITE_DISTANCE, engine::PhysicsLayers::GetMask({"Default"})))
     return hit.point;
   return terrainPoint;
 }
@@ -201,8 +201,8 @@ void TerrainManager::CreateTerrainChunk(int locationIndex, int storageIndex, boo
   }
   chunk->manager = engine::Ref<TerrainManager>(this);
   const auto location = static_cast<float>(locationIndex);
-  copy->GetTransform().SetPosition(engine::Vector3(
-      chunkSize / 3.0f * location, (incline / -3.0f) * location - 0.5f * chunkDepth + 1.0f, 0.0f));
+  copy->GetTransform().SetPosition(
+      engine::Vector3(chunkSize / 3.0f * location, (incline / -3.0f) * location - 0.5f * chunkDepth + 1.0f, 0.0f));
   chunk->GenerateTerrainChunk(storageIndex, collision);
 }
 

@@ -28,8 +28,8 @@ void RegisterWorldTypes() {
   engine::RegisterPhysicsTypes();
   engine::RegisterTerrainTypes();
   using ItemType = Enums::ChunkSequenceItemType;
-  engine::TypeRegistry::RegisterEnum<ItemType>("ChunkSequenceItemType",
-                                               {{"Specific", ItemType::Specific}, {"ChunkGroup", ItemType::ChunkGroup}});
+  engine::TypeRegistry::RegisterEnum<ItemType>(
+      "ChunkSequenceItemType", {{"Specific", ItemType::Specific}, {"ChunkGroup", ItemType::ChunkGroup}});
   engine::TypeRegistry::Register<TerrainManager>("TerrainManager");
   engine::TypeRegistry::Register<TerrainChunk>("TerrainChunk");
   engine::TypeRegistry::Register<ChunkManager>("ChunkManager");

@@ -61,8 +61,9 @@ int main(int argc, char** argv) {
   // Whatever the palette, sky and ground are told apart by brightness.
   if (pixels && std::fabs(bottomSum / quarter - topSum / quarter) < MIN_SKY_GROUND_CONTRAST)
     fail("the top and the bottom of the picture are as bright as each other: no sky over the ground");
-  std::printf("screenshot check: %s: %d x %d, %zu colours, mean brightness %.1f, spread %.1f, sky %.1f, ground %.1f%s\n",
-              argv[1], width, height, colours.size(), mean, spread, pixels ? topSum / quarter : 0.0,
-              pixels ? bottomSum / quarter : 0.0, ok ? "" : " (FAILED)");
+  std::printf(
+      "screenshot check: %s: %d x %d, %zu colours, mean brightness %.1f, spread %.1f, sky %.1f, ground %.1f%s\n",
+      argv[1], width, height, colours.size(), mean, spread, pixels ? topSum / quarter : 0.0,
+      pixels ? bottomSum / quarter : 0.0, ok ? "" : " (FAILED)");
   return ok ? 0 : 1;
 }

@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   const double rms = std::sqrt(sum / static_cast<double>(count)) / 32767.0;
   if (rms < 0.01) return Fail("it is silent (RMS " + std::to_string(rms) + ")");
   if (fullScale > 0) return Fail(std::to_string(fullScale) + " samples clip");
-  std::printf("wav check: %s, %.2f s at %u Hz, RMS %.1f dBFS, no clipping\n", argv[1], seconds, rate, 20.0 * std::log10(rms));
+  std::printf("wav check: %s, %.2f s at %u Hz, RMS %.1f dBFS, no clipping\n", argv[1], seconds, rate,
+              20.0 * std::log10(rms));
   return 0;
 }

@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::AssetRegistry again;
   const engine::LoadResult reloaded = again.LoadFiles(
       fuzz::WithCompanions("data/Input.json", reinterpret_cast<const uint8_t*>(saved.text.data()), saved.text.size()));
-  if (!reloaded.ok) fuzz::Violated("a saved data asset does not load again: " + reloaded.errors.front() + "\n" + saved.text);
+  if (!reloaded.ok)
+    fuzz::Violated("a saved data asset does not load again: " + reloaded.errors.front() + "\n" + saved.text);
   return 0;
 }

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (index >= mesh.positions.size()) fuzz::Violated("an index past the vertices");
   for (size_t i = 0; i < mesh.positions.size(); ++i) {
     const engine::Vector3& p = mesh.positions[i];
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) fuzz::Violated("a position that is not finite");
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+      fuzz::Violated("a position that is not finite");
     if (std::fabs(glm::length(mesh.normals[i]) - 1.0f) > 1e-3f) fuzz::Violated("a normal that is not of unit length");
     if (glm::any(glm::lessThan(p, mesh.boundsMin - 1e-3f)) || glm::any(glm::greaterThan(p, mesh.boundsMax + 1e-3f)))
       fuzz::Violated("a position outside the bounds");

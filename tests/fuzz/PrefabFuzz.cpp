@@ -33,8 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const engine::ContentWriter::Output saved = engine::ContentWriter::SavePrefab(prefab->Root());
   if (!saved.problems.empty()) return 0;
   engine::AssetRegistry again;
-  const engine::LoadResult reloaded = again.LoadFiles(
-      fuzz::WithCompanions("prefabs/Input.json", reinterpret_cast<const uint8_t*>(saved.text.data()), saved.text.size()));
-  if (!reloaded.ok) fuzz::Violated("a saved prefab does not load again: " + reloaded.errors.front() + "\n" + saved.text);
+  const engine::LoadResult reloaded = again.LoadFiles(fuzz::WithCompanions(
+      "prefabs/Input.json", reinterpret_cast<const uint8_t*>(saved.text.data()), saved.text.size()));
+  if (!reloaded.ok)
+    fuzz::Violated("a saved prefab does not load again: " + reloaded.errors.front() + "\n" + saved.text);
   return 0;
 }

@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<engine::ContentFile> files = {{"input.strings", display, input}};
   if (parsed->locale.code != engine::Localization::FALLBACK_LOCALE_CODE) {
     const std::string name = parsed->locale.name == "English" ? "English fallback" : "English";
-    files.push_back({"en.strings", "text/en.strings", "[locale]\ncode = en\nname = " + name + "\n[Texts]\nA = a {x}\n"});
+    files.push_back(
+        {"en.strings", "text/en.strings", "[locale]\ncode = en\nname = " + name + "\n[Texts]\nA = a {x}\n"});
   }
   const engine::LoadResult result = localization.LoadFiles(files);
   if (!result.ok) Violated("a valid file the service refuses: " + result.errors.front());

@@ -60,7 +60,8 @@ DemoGlider::Controls DemoGlider::ReadControls() const {
   Controls controls;
   controls.pedal = Input::GetKey(Key::Right) || Input::GetKey(Key::D) || Input::GetGamepadButton(GamepadButton::A) ||
                    Input::GetGamepadAxis(GamepadAxis::RightTrigger) > 0.3f;
-  controls.brake = Input::GetKey(Key::Left) || Input::GetKey(Key::A) || Input::GetGamepadAxis(GamepadAxis::LeftTrigger) > 0.3f;
+  controls.brake =
+      Input::GetKey(Key::Left) || Input::GetKey(Key::A) || Input::GetGamepadAxis(GamepadAxis::LeftTrigger) > 0.3f;
   controls.takeOff = Input::GetKey(Key::Space) || Input::GetGamepadButton(GamepadButton::B);
   float pitch = Input::GetGamepadAxis(GamepadAxis::LeftY);
   if (Input::GetKey(Key::Up) || Input::GetKey(Key::W)) pitch += 1.0f;
@@ -105,8 +106,8 @@ void DemoGlider::FixedUpdate() {
       const float along = std::sqrt(1.0f + slope * slope);
       float speed = velocity.x * along;
       // Gravity along the slope, pedalling, braking and drag.
-      speed += (-GRAVITY * slope / along + (controls.pedal ? PEDAL_ACCELERATION : 0.0f) -
-                ROLLING_DRAG * speed * speed) * dt;
+      speed +=
+          (-GRAVITY * slope / along + (controls.pedal ? PEDAL_ACCELERATION : 0.0f) - ROLLING_DRAG * speed * speed) * dt;
       if (controls.brake) speed = std::max(0.0f, speed - BRAKE_DECELERATION * dt);
       speed = std::max(0.0f, speed);
       velocity.x = speed / along;
@@ -159,9 +160,8 @@ void DemoGlider::Place() {
   if (phase == Phase::Airborne) pitch = std::atan2(velocity.y, std::max(velocity.x, 1.0f));
   else pitch = std::atan(SlopeAt(position.x));
   // Nose up is a positive turn about z; a crash lays the bicycle on its side (about its own x).
-  const engine::Quaternion attitude =
-      engine::Rotation::AngleAxis(glm::degrees(pitch), Vector3(0, 0, 1)) *
-      engine::Rotation::AngleAxis(-tumble, Vector3(1, 0, 0));
+  const engine::Quaternion attitude = engine::Rotation::AngleAxis(glm::degrees(pitch), Vector3(0, 0, 1)) *
+                                      engine::Rotation::AngleAxis(-tumble, Vector3(1, 0, 0));
   transform.SetPositionAndRotation(Vector3(position.x, position.y, TestScene::RIDING_PLANE_Z), attitude);
 }
 

@@ -13,14 +13,14 @@
 #include "engine/core/Rotation.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/AssetRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/EnvironmentProfile.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelBuilder.h"
-#include "engine/reflect/AssetRegistry.h"
-#include "engine/render/EnvironmentProfile.h"
 #include "engine/render/SceneEnvironment.h"
 
 namespace pedalwing {
@@ -75,7 +75,8 @@ ModelPart Part(ModelShape shape, const Vector3& position, const Color& color) {
   part.color = color;
   return part;
 }
-ModelPart Box(const Vector3& position, const Vector3& size, const Color& color, const Quaternion& rotation = Rotation::Identity()) {
+ModelPart Box(const Vector3& position, const Vector3& size, const Color& color,
+              const Quaternion& rotation = Rotation::Identity()) {
   ModelPart part = Part(ModelShape::Box, position, color);
   part.size = size;
   part.rotation = rotation;
@@ -109,13 +110,15 @@ ModelPart Tube(const Vector2& a, const Vector2& b, float thickness, const Color&
 std::shared_ptr<Mesh> Model(const char* name, const std::vector<ModelPart>& parts) {
   std::optional<engine::ModelBuilder::Problem> problem;
   const engine::MeshData data = engine::ModelBuilder::Build(parts, problem);
-  if (problem) engine::Log::Error(std::string("Test scene model '") + name + "': " + problem->field + " " + problem->message);
+  if (problem)
+    engine::Log::Error(std::string("Test scene model '") + name + "': " + problem->field + " " + problem->message);
   return std::make_shared<Mesh>(data, name);
 }
 
 std::shared_ptr<Mesh> PineModel() {
-  return Model("pine", {Cylinder(Vector3(0, 0.6f, 0), 0.22f, 1.2f, 6, BARK), Cone(Vector3(0, 2.2f, 0), 1.7f, 2.8f, 7, PINE_DARK),
-                        Cone(Vector3(0, 3.6f, 0), 1.3f, 2.4f, 7, PINE), Cone(Vector3(0, 4.9f, 0), 0.85f, 2.0f, 7, PINE_LIGHT)});
+  return Model(
+      "pine", {Cylinder(Vector3(0, 0.6f, 0), 0.22f, 1.2f, 6, BARK), Cone(Vector3(0, 2.2f, 0), 1.7f, 2.8f, 7, PINE_DARK),
+               Cone(Vector3(0, 3.6f, 0), 1.3f, 2.4f, 7, PINE), Cone(Vector3(0, 4.9f, 0), 0.85f, 2.0f, 7, PINE_LIGHT)});
 }
 
 std::shared_ptr<Mesh> HouseModel() {
@@ -161,15 +164,15 @@ std::shared_ptr<Mesh> GliderModel() {
       Cylinder(Vector3(0.55f, 0.34f, 0), 0.34f, 0.07f, 16, TYRE, acrossZ),
       Cylinder(Vector3(-0.55f, 0.34f, 0), 0.06f, 0.09f, 8, WING, acrossZ),
       Cylinder(Vector3(0.55f, 0.34f, 0), 0.06f, 0.09f, 8, WING, acrossZ),
-      Tube({-0.55f, 0.34f}, {-0.1f, 0.36f}, 0.05f, FRAME),   // chain stay
-      Tube({-0.55f, 0.34f}, {-0.2f, 0.82f}, 0.05f, FRAME),   // seat stay
-      Tube({-0.1f, 0.36f}, {-0.22f, 0.86f}, 0.06f, FRAME),   // seat tube
-      Tube({-0.2f, 0.80f}, {0.38f, 0.84f}, 0.06f, FRAME),    // top tube
-      Tube({-0.1f, 0.36f}, {0.40f, 0.82f}, 0.06f, FRAME),    // down tube
-      Tube({0.55f, 0.34f}, {0.40f, 0.96f}, 0.05f, FRAME),    // fork
-      Tube({0.40f, 0.96f}, {0.30f, 1.02f}, 0.05f, TYRE),     // stem
-      Box(Vector3(0.30f, 1.02f, 0), Vector3(0.06f, 0.05f, 0.56f), TYRE),  // handlebar
-      Box(Vector3(-0.24f, 0.90f, 0), Vector3(0.26f, 0.06f, 0.14f), TYRE), // saddle
+      Tube({-0.55f, 0.34f}, {-0.1f, 0.36f}, 0.05f, FRAME),                      // chain stay
+      Tube({-0.55f, 0.34f}, {-0.2f, 0.82f}, 0.05f, FRAME),                      // seat stay
+      Tube({-0.1f, 0.36f}, {-0.22f, 0.86f}, 0.06f, FRAME),                      // seat tube
+      Tube({-0.2f, 0.80f}, {0.38f, 0.84f}, 0.06f, FRAME),                       // top tube
+      Tube({-0.1f, 0.36f}, {0.40f, 0.82f}, 0.06f, FRAME),                       // down tube
+      Tube({0.55f, 0.34f}, {0.40f, 0.96f}, 0.05f, FRAME),                       // fork
+      Tube({0.40f, 0.96f}, {0.30f, 1.02f}, 0.05f, TYRE),                        // stem
+      Box(Vector3(0.30f, 1.02f, 0), Vector3(0.06f, 0.05f, 0.56f), TYRE),        // handlebar
+      Box(Vector3(-0.24f, 0.90f, 0), Vector3(0.26f, 0.06f, 0.14f), TYRE),       // saddle
       Cylinder(Vector3(-0.1f, 0.36f, 0.05f), 0.12f, 0.03f, 10, WING, acrossZ),  // chain wheel
       // Wings across the riding direction, the propeller ahead of the handlebar.
       Box(Vector3(-0.05f, 1.12f, 0), Vector3(0.75f, 0.04f, 3.4f), WING),
@@ -178,7 +181,7 @@ std::shared_ptr<Mesh> GliderModel() {
       Cylinder(Vector3(0.72f, 1.0f, 0), 0.06f, 0.16f, 8, TYRE, Rotation::Euler(0, 0, 90)),
       Box(Vector3(0.81f, 1.0f, 0), Vector3(0.03f, 0.95f, 0.09f), WOOD),
       // The rider.
-      Tube({-0.2f, 0.94f}, {0.02f, 1.42f}, 0.30f, JACKET),    // body
+      Tube({-0.2f, 0.94f}, {0.02f, 1.42f}, 0.30f, JACKET),                // body
       Box(Vector3(0.08f, 1.58f, 0), Vector3(0.24f, 0.24f, 0.22f), SKIN),  // head
       Box(Vector3(0.06f, 1.72f, 0), Vector3(0.3f, 0.1f, 0.27f), HELMET),
       Tube({-0.15f, 0.92f}, {0.08f, 0.62f}, 0.13f, TROUSERS, 0.1f),  // thigh
@@ -265,8 +268,8 @@ float TestScene::GroundHeight(float x, float z) {
   const float across = std::fabs(z - RIDING_PLANE_Z);
   const float rolling = (engine::Noise::Perlin(x / 70.0f, z / 70.0f + 3.1f) - 0.5f) * 9.0f;
   const float hills = std::pow(std::max(0.0f, across - 20.0f), 1.2f) * 0.13f;
-  const float ridges = (engine::Noise::Perlin(x / 150.0f + 7.0f, z / 90.0f + 11.0f) - 0.5f) * 34.0f *
-                       Smoothstep(20.0f, 90.0f, across);
+  const float ridges =
+      (engine::Noise::Perlin(x / 150.0f + 7.0f, z / 90.0f + 11.0f) - 0.5f) * 34.0f * Smoothstep(20.0f, 90.0f, across);
   return -SLOPE * x + rolling + hills + ridges;
 }
 

@@ -22,8 +22,8 @@ class AttemptBatch {
 
   // report runs for each attempt in order; returning false stops the run (the output closed). False, with
   // error, when an attempt could not be flown or its replay not written, or a worker failed.
-  static bool Fly(FlightSimulator& simulator, const Plan& plan,
-                  const std::function<bool(const AttemptResult&)>& report, std::string& error);
+  static bool Fly(FlightSimulator& simulator, const Plan& plan, const std::function<bool(const AttemptResult&)>& report,
+                  std::string& error);
   static std::filesystem::path ReplayPath(const std::filesystem::path& directory, int attempt);
 
  private:

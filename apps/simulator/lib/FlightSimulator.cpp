@@ -42,8 +42,7 @@ std::string CheckComponent(const game::SO_BicycleComponentsCatalog& catalog, Kin
   if (id.empty() || catalog.Find(kind, id)) return {};
   std::string valid;
   for (const engine::Ref<game::SO_BicycleComponent>& entry : catalog.ListOf(kind)) {
-    if (const game::SO_BicycleComponent* component = entry.Get())
-      valid += (valid.empty() ? "" : ", ") + component->id;
+    if (const game::SO_BicycleComponent* component = entry.Get()) valid += (valid.empty() ? "" : ", ") + component->id;
   }
   return fmt::format("unknown {} \"{}\" (valid: {})", KindName(kind), id, valid);
 }
@@ -64,9 +63,7 @@ int32_t FlightSimulator::AttemptSeed(int32_t seed, int attempt) {
   return static_cast<int32_t>(static_cast<uint32_t>(seed) + static_cast<uint32_t>(attempt - 1));
 }
 
-const char* FlightSimulator::PilotName(Pilot pilot) {
-  return pilot == Pilot::HandsOff ? "hands-off" : "benchmark";
-}
+const char* FlightSimulator::PilotName(Pilot pilot) { return pilot == Pilot::HandsOff ? "hands-off" : "benchmark"; }
 
 bool FlightSimulator::ParsePilot(const std::string& name, Pilot& pilot) {
   for (const Pilot candidate : {Pilot::Benchmark, Pilot::HandsOff}) {
@@ -86,8 +83,7 @@ std::string FlightSimulator::CheckContent() const {
 }
 
 std::string FlightSimulator::CheckSettings() const {
-  const auto* catalog =
-      registry.Find<game::SO_BicycleComponentsCatalog>(game::FlightSceneBuilder::COMPONENTS_CATALOG);
+  const auto* catalog = registry.Find<game::SO_BicycleComponentsCatalog>(game::FlightSceneBuilder::COMPONENTS_CATALOG);
   if (!catalog) return CheckContent();
   for (const auto& [kind, id] : {std::pair{Kind::Propeller, &settings.propeller},
                                  std::pair{Kind::Chain, &settings.chain}, std::pair{Kind::Wings, &settings.wings}}) {

@@ -15,8 +15,8 @@
 #include "engine/anim/AnimationTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
-#include "engine/reflect/AssetRegistry.h"
 #include "engine/platform/PlatformTypes.h"
+#include "engine/reflect/AssetRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/store/PlayerStore.h"
@@ -117,11 +117,11 @@ std::string SimulatorApp::FormatAttempt(const AttemptResult& result, bool json) 
     line["trajectoryHash"] = HashText(result.trajectoryHash);
     return line.dump();
   }
-  return fmt::format("attempt {:>3}  {:<9}  distance {:8.2f} m  flight {:6.2f} s  height {:6.2f} m  pain {:9.2f}  "
-                     "game {:6.2f} s  hash {}{}",
-                     result.attempt, OutcomeName(result.outcome), result.distance, result.flightTime, result.maxHeight,
-                     result.painIndex, result.gameSeconds, HashText(result.trajectoryHash),
-                     result.completed ? "  completed" : "");
+  return fmt::format(
+      "attempt {:>3}  {:<9}  distance {:8.2f} m  flight {:6.2f} s  height {:6.2f} m  pain {:9.2f}  "
+      "game {:6.2f} s  hash {}{}",
+      result.attempt, OutcomeName(result.outcome), result.distance, result.flightTime, result.maxHeight,
+      result.painIndex, result.gameSeconds, HashText(result.trajectoryHash), result.completed ? "  completed" : "");
 }
 
 std::string SimulatorApp::FormatSummary(const RunSummary& summary, bool json) {
@@ -144,10 +144,11 @@ std::string SimulatorApp::FormatSummary(const RunSummary& summary, bool json) {
   }
   return fmt::format(
       "summary: {} attempts, {} landed, {} crashed, {} timed out; distance mean {:.2f} m, best {:.2f} m; "
-      "greatest height mean {:.2f} m; {} completed; pilot {}; {:.1f} game s in {:.2f} wall s = {:.0f} game s per wall s",
+      "greatest height mean {:.2f} m; {} completed; pilot {}; {:.1f} game s in {:.2f} wall s = {:.0f} game s per wall "
+      "s",
       summary.attempts, summary.landed, summary.crashed, summary.timedOut, summary.meanDistance, summary.bestDistance,
-      summary.meanMaxHeight, summary.completed, FlightSimulator::PilotName(summary.pilot), summary.gameSeconds, summary.wallSeconds,
-      summary.GameSecondsPerWallSecond());
+      summary.meanMaxHeight, summary.completed, FlightSimulator::PilotName(summary.pilot), summary.gameSeconds,
+      summary.wallSeconds, summary.GameSecondsPerWallSecond());
 }
 
 int SimulatorApp::Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
@@ -215,8 +216,8 @@ int SimulatorApp::Run(const std::vector<std::string>& arguments, std::ostream& o
     std::error_code code;
     fs::create_directories(plan.recordDirectory, code);
     if (code) {
-      err << "pedalwing-sim: cannot make the folder \"" << plan.recordDirectory.string() << "\" for the replays: "
-          << code.message() << "\n";
+      err << "pedalwing-sim: cannot make the folder \"" << plan.recordDirectory.string()
+          << "\" for the replays: " << code.message() << "\n";
       return EXIT_BAD_CONTENT;
     }
   }

@@ -78,8 +78,8 @@ SimulatorOptions SimulatorOptions::Parse(const std::vector<std::string>& argumen
   }
   // A replay is a whole attempt: it brings its seed, components, pilot and store along.
   if (options.error.empty() && !options.replayFile.empty()) {
-    for (const char* flag : {"--attempts", "--seed", "--propeller", "--chain", "--wings", "--pilot", "--data-dir",
-                             "--jobs", "--record"}) {
+    for (const char* flag :
+         {"--attempts", "--seed", "--propeller", "--chain", "--wings", "--pilot", "--data-dir", "--jobs", "--record"}) {
       if (!given.count(flag)) continue;
       options.error = fmt::format("--replay flies the attempt the replay holds; it takes no {}", flag);
       break;

@@ -35,10 +35,10 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/store/PlayerStore.h"
 #include "game/bicycle/Bicycle.h"
-#include "game/flow/FlightSceneBuilder.h"
 #include "game/core/Constants.h"
-#include "game/core/Enums.h"
 #include "game/core/ContentTypes.h"
+#include "game/core/Enums.h"
+#include "game/flow/FlightSceneBuilder.h"
 #include "game/progress/PrefsManager.h"
 
 namespace {
@@ -66,8 +66,8 @@ bool RideOnce(int limit, Ride& ride, std::string& error) {
   game::PrefsManager::SaveString(game::Constants::KEY_WINGS, "WingsT4");
   game::PrefsManager::SaveString(game::Constants::KEY_CHAIN, "ChainT4");
   // Only unlocked parts are fitted from the store.
-  for (const std::string& key : {game::Constants::KEY_UNLOCKED_PROPELLER_INDEX, game::Constants::KEY_UNLOCKED_WINGS_INDEX,
-                                 game::Constants::KEY_UNLOCKED_CHAIN_INDEX})
+  for (const std::string& key : {game::Constants::KEY_UNLOCKED_PROPELLER_INDEX,
+                                 game::Constants::KEY_UNLOCKED_WINGS_INDEX, game::Constants::KEY_UNLOCKED_CHAIN_INDEX})
     game::PrefsManager::SaveInt(key, 3);
   game::PrefsManager::SaveInt(game::Constants::KEY_GRAPHICS_QUALITY, static_cast<int>(game::Enums::QualityLevel::High));
   engine::AssetRegistry registry;
@@ -115,11 +115,11 @@ void BM_FlightSceneFrame(benchmark::State& state) {
   engine::RegisterAnimationTypes();
   game::RegisterContentTypes();
   int made = 0;
-  std::vector<Ride> all = bench_support::FrameBench::Replays<Ride>(
-      state, 2 * REPLAYS, MAX_FRAMES, [&made](int limit, Ride& ride, std::string& error) {
-        ride.passes = made++ % 2 == 0;
-        return RideOnce(limit, ride, error);
-      });
+  std::vector<Ride> all = bench_support::FrameBench::Replays<Ride>(state, 2 * REPLAYS, MAX_FRAMES,
+                                                                   [&made](int limit, Ride& ride, std::string& error) {
+                                                                     ride.passes = made++ % 2 == 0;
+                                                                     return RideOnce(limit, ride, error);
+                                                                   });
   if (all.empty()) return;
   std::vector<Ride> rides, withoutPasses;
   for (Ride& ride : all) (ride.passes ? rides : withoutPasses).push_back(std::move(ride));

@@ -39,9 +39,9 @@ double WallMilliseconds() {
 }
 
 struct Change {
-  double wallMs = 0.0;      // from the tap to the first clear frame of the new scene
+  double wallMs = 0.0;        // from the tap to the first clear frame of the new scene
   double worstFrameMs = 0.0;  // the longest frame among them: the hitch a player could see
-  double gameSeconds = 0.0;  // the designed waits (door, fades) in game time
+  double gameSeconds = 0.0;   // the designed waits (door, fades) in game time
 };
 
 // Frames until the named scene runs with its screen clear.

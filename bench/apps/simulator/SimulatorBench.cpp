@@ -103,13 +103,14 @@ void BM_SimulatorJobs(benchmark::State& state) {
   for (auto _ : state) {
     const auto begin = Clock::now();
     std::string error;
-    const bool done = pedalwing::AttemptBatch::Fly(simulator, plan,
-                                                   [&](const pedalwing::AttemptResult& result) {
-                                                     gameSeconds += result.gameSeconds;
-                                                     ++flown;
-                                                     return true;
-                                                   },
-                                                   error);
+    const bool done = pedalwing::AttemptBatch::Fly(
+        simulator, plan,
+        [&](const pedalwing::AttemptResult& result) {
+          gameSeconds += result.gameSeconds;
+          ++flown;
+          return true;
+        },
+        error);
     wallSeconds += std::chrono::duration<double>(Clock::now() - begin).count();
     if (!done) {
       state.SkipWithError(error.c_str());

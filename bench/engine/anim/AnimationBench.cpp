@@ -47,7 +47,8 @@ struct Rider {
     clip->loop = true;
     clip->events = {{0.5f, "Half", 0, 0.0f, ""}};
     for (const BoneSpec& boneDef : RIG) {
-      SceneObject* parent = boneDef.parent ? &root->GetTransform().Find(PathOf(boneDef.parent))->GetSceneObject() : root;
+      SceneObject* parent =
+          boneDef.parent ? &root->GetTransform().Find(PathOf(boneDef.parent))->GetSceneObject() : root;
       SceneObject& bone = scene.CreateObject(boneDef.name, parent);
       bone.GetTransform().SetLocalPosition(boneDef.offset);
       BoneTrack track;
@@ -122,7 +123,7 @@ void BM_LimbSolverThreeJoints(benchmark::State& state) {
   Engine engine;
   Rider rider(engine);
   LimbSolver& solver = *rider.solvers[2];
-  solver.Solve();                  // finds its bones by path
+  solver.Solve();                 // finds its bones by path
   rider.animator->Update(FRAME);  // and the animation puts the limb back
   const std::vector<Transform*> bones = {&solver.bones[0]->GetTransform(), &solver.bones[1]->GetTransform()};
   const Quaternion thigh = bones[0]->LocalRotation();

@@ -26,11 +26,12 @@ void BM_UpdateDispatch(benchmark::State& state) {
   }
   engine.Behaviours().RunStarts();
   for (auto _ : state) {
-    engine.Behaviours().RunPass(engine::Behaviour::UPDATE_PASS, [](engine::Behaviour& behaviour) { behaviour.Update(); });
+    engine.Behaviours().RunPass(engine::Behaviour::UPDATE_PASS,
+                                [](engine::Behaviour& behaviour) { behaviour.Update(); });
   }
   state.SetItemsProcessed(state.iterations() * count);
-  state.counters["ns_per_call"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UpdateDispatch)->Arg(10000);
 
@@ -57,8 +58,8 @@ void BM_RoutineResumePerFrame(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(resumes);
   state.SetItemsProcessed(state.iterations() * count);
-  state.counters["ns_per_resume"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_resume"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutineResumePerFrame)->Arg(1000);
 

@@ -149,15 +149,9 @@ class RawScene {
       const float z = -8.0f + 4.0f * static_cast<float>(row);
       btCollisionShape* shape = nullptr;
       switch (i % 4) {
-        case 0:
-          shape = Keep(std::make_unique<btBoxShape>(btVector3(0.4f, 0.3f, 0.25f)));
-          break;
-        case 1:
-          shape = Keep(std::make_unique<btSphereShape>(0.4f));
-          break;
-        case 2:
-          shape = Keep(std::make_unique<btCapsuleShape>(0.5f, 1.0f));
-          break;
+        case 0: shape = Keep(std::make_unique<btBoxShape>(btVector3(0.4f, 0.3f, 0.25f))); break;
+        case 1: shape = Keep(std::make_unique<btSphereShape>(0.4f)); break;
+        case 2: shape = Keep(std::make_unique<btCapsuleShape>(0.5f, 1.0f)); break;
         default: {
           auto hull = std::make_unique<btConvexHullShape>();
           for (const btVector3& p :

@@ -12,12 +12,12 @@
 #include "engine/anim/AnimationTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/PlatformTypes.h"
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/Prefab.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/platform/PlatformTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "game/core/ContentTypes.h"
 
@@ -94,7 +94,10 @@ class BenchNode : public engine::Behaviour {
   engine::Ref<BenchNode> next;
   std::vector<engine::Ref<engine::SceneObject>> links;
   static void Reflect(engine::TypeBuilder<BenchNode>& type) {
-    type.Field("speed", &BenchNode::speed).Field("count", &BenchNode::count).Field("next", &BenchNode::next).Field("links", &BenchNode::links);
+    type.Field("speed", &BenchNode::speed)
+        .Field("count", &BenchNode::count)
+        .Field("next", &BenchNode::next)
+        .Field("links", &BenchNode::links);
   }
 };
 
@@ -104,7 +107,9 @@ class BenchTarget : public engine::Component {
   engine::Ref<engine::SceneObject> target;
   std::vector<engine::Ref<BenchNode>> others;
   static void Reflect(engine::TypeBuilder<BenchTarget>& type) {
-    type.Field("label", &BenchTarget::label).Field("target", &BenchTarget::target).Field("others", &BenchTarget::others);
+    type.Field("label", &BenchTarget::label)
+        .Field("target", &BenchTarget::target)
+        .Field("others", &BenchTarget::others);
   }
 };
 
@@ -123,7 +128,8 @@ std::string NodeJson(int index) {
       R"({{"name": "N{}", "transform": {{"position": [{}, 0, 0]}}, "components": [)"
       R"({{"type": "BenchNode", "fields": {{"speed": 2, "count": {}, "next": "{} [BenchNode]", "links": ["{}", "{}"]}}}},)"
       R"({{"type": "BenchTarget", "fields": {{"label": "n{}", "target": "{}", "others": ["{} [BenchNode]"]}}}}])",
-      index, index, index, ref(index + 1), ref(index * 7 + 3), ref(index + 50), index, ref(index * 3 + 1), ref(index + 99));
+      index, index, index, ref(index + 1), ref(index * 7 + 3), ref(index + 50), index, ref(index * 3 + 1),
+      ref(index + 99));
   std::string children;
   for (int child = index * 4 + 1; child <= index * 4 + 4 && child < OBJECTS; ++child)
     children += (children.empty() ? "" : ", ") + NodeJson(child);

@@ -72,7 +72,7 @@ constexpr int WARM_UP_FRAMES = 10;
 constexpr int START_WIDTH = 1280;
 constexpr int START_HEIGHT = 720;
 // Landscape, 4:3, portrait, a phone's and a monitor's.
-constexpr int SIZES[][2] = {{1024, 768}, {1920, 1080}, {800, 600}, {1600, 900},
+constexpr int SIZES[][2] = {{1024, 768}, {1920, 1080}, {800, 600},   {1600, 900},
                             {720, 1280}, {1366, 768},  {1080, 1920}, {1280, 720}};
 constexpr double MEGABYTE = 1024.0 * 1024.0;
 

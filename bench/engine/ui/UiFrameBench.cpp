@@ -108,7 +108,8 @@ Screen BuildScreen(engine::Scene& scene, engine::Sprite& rounded) {
   };
   // Minimap strip with markers and two readouts.
   engine::Image& strip = image(root, "Minimap", {0.5f, 1.0f}, {900, 12}, {0, -60}, {1, 1, 1, 0.6f});
-  for (int i = 0; i < 3; ++i) image(strip.GetSceneObject(), "Marker", {0.5f, 0.5f}, {24, 24}, {-300.0f + 300.0f * i, 20}, {1, 0.8f, 0.2f, 1});
+  for (int i = 0; i < 3; ++i)
+    image(strip.GetSceneObject(), "Marker", {0.5f, 0.5f}, {24, 24}, {-300.0f + 300.0f * i, 20}, {1, 0.8f, 0.2f, 1});
   screen.distance = &text(root, "Distance", {0.5f, 1.0f}, {300, 50}, {-200, -110}, "0.00m", 36);
   screen.missing = &text(root, "Missing", {0.5f, 1.0f}, {300, 50}, {200, -110}, "500.00m", 36);
   // Energy bar: background, fill, frame, icon.
@@ -116,7 +117,8 @@ Screen BuildScreen(engine::Scene& scene, engine::Sprite& rounded) {
   screen.energy = &image(bar.GetSceneObject(), "Fill", {0.5f, 0.5f}, {390, 30}, {0, 0}, {0.3f, 0.9f, 0.3f, 1});
   screen.energy->type = engine::ImageType::Filled;
   image(bar.GetSceneObject(), "Frame", {0.5f, 0.5f}, {400, 40}, {0, 0}, {1, 1, 1, 0.3f}).sprite = &rounded;
-  text(bar.GetSceneObject(), "Caption", {0.5f, 0.5f}, {380, 30}, {0, 0}, "<b>Energie</b> / <color=#FFD040>Energy</color>", 22);
+  text(bar.GetSceneObject(), "Caption", {0.5f, 0.5f}, {380, 30}, {0, 0},
+       "<b>Energie</b> / <color=#FFD040>Energy</color>", 22);
   // Controls: tilt left, tilt right, go; navigation: home, restart. Each an image, a button and a label.
   const Vector2 buttons[] = {{140, 140}, {340, 140}, {-160, 140}, {60, -60}, {180, -60}};
   const Vector2 anchors[] = {{0, 0}, {0, 0}, {1, 0}, {0, 1}, {0, 1}};
@@ -133,7 +135,8 @@ Screen BuildScreen(engine::Scene& scene, engine::Sprite& rounded) {
   screen.pedal = &image(root, "Pedal", {1, 0}, {180, 180}, {-400, 200}, {0.2f, 0.6f, 1, 1});
   screen.pedal->type = engine::ImageType::Filled;
   screen.pedal->fillMethod = engine::FillMethod::Radial360;
-  screen.ring = &image(screen.pedal->GetSceneObject(), "Ring", {0.5f, 0.5f}, {220, 220}, {0, 0}, {1, 1, 1, 0.5f}).GetSceneObject();
+  screen.ring = &image(screen.pedal->GetSceneObject(), "Ring", {0.5f, 0.5f}, {220, 220}, {0, 0}, {1, 1, 1, 0.5f})
+                     .GetSceneObject();
   image(root, "Propeller", {1, 0}, {120, 120}, {-400, 520}, {1, 1, 1, 1});
   image(root, "Guide", {1, 0}, {20, 200}, {-400, 370}, {1, 1, 1, 0.3f});
   // A hint panel with a wrapped paragraph and a title, and a few badges.
@@ -143,7 +146,8 @@ Screen BuildScreen(engine::Scene& scene, engine::Sprite& rounded) {
   text(panel.GetSceneObject(), "Title", {0.5f, 1.0f}, {660, 50}, {0, -35}, "<size=120%>Tip</size>", 34);
   engine::Text& hint = text(panel.GetSceneObject(), "Body", {0.5f, 0.5f}, {660, 120}, {0, -20},
                             "Táhněte pedál k vrtuli, až budete ve vzduchu. Zieh das Pedal zum Propeller, "
-                            "sobald du fliegst. Arrastra el pedal hasta la hélice.", 24);
+                            "sobald du fliegst. Arrastra el pedal hasta la hélice.",
+                            24);
   hint.autoSize = true;
   hint.fontSizeMin = 14;
   hint.fontSizeMax = 28;

@@ -13,8 +13,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "game/bicycle/Bicycle.h"
-#include "game/flow/FlightSceneBuilder.h"
 #include "game/core/Constants.h"
+#include "game/flow/FlightSceneBuilder.h"
 #include "game/progress/BicycleRecords.h"
 #include "game/progress/PrefsManager.h"
 #include "tests/game/bicycle/ScriptedRider.h"
@@ -40,8 +40,9 @@ class FlightScene {
     game::PrefsManager::SaveString(game::Constants::KEY_WINGS, fmt::format("WingsT{}", tier));
     game::PrefsManager::SaveString(game::Constants::KEY_CHAIN, fmt::format("ChainT{}", tier));
     // Only unlocked parts are fitted from the store.
-    for (const std::string& key : {game::Constants::KEY_UNLOCKED_PROPELLER_INDEX, game::Constants::KEY_UNLOCKED_WINGS_INDEX,
-                                   game::Constants::KEY_UNLOCKED_CHAIN_INDEX})
+    for (const std::string& key :
+         {game::Constants::KEY_UNLOCKED_PROPELLER_INDEX, game::Constants::KEY_UNLOCKED_WINGS_INDEX,
+          game::Constants::KEY_UNLOCKED_CHAIN_INDEX})
       game::PrefsManager::SaveInt(key, tier - 1);
     if (!error.empty()) return;
     engine::Random::InitState(7);

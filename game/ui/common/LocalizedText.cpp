@@ -13,16 +13,18 @@ void LocalizedText::Reflect(engine::TypeBuilder<LocalizedText>& type) {
   type.Field("txt", &LocalizedText::txt).Field("localizedString", &LocalizedText::localizedString);
 }
 
-void LocalizedText::Init(const std::string& txtKey) { localizedString.SetReference(Constants::LOCALIZATION_TABLE, txtKey); }
+void LocalizedText::Init(const std::string& txtKey) {
+  localizedString.SetReference(Constants::LOCALIZATION_TABLE, txtKey);
+}
 
 void LocalizedText::InitSmart(const std::string& txtKey, const std::vector<std::string>& values) {
   Init(txtKey);
   const size_t variables = localizedString.Variables().size();
   if (values.size() != variables) {
-    engine::Log::Warning(fmt::format("LocalizedText on \"{}\": {} values for the {} variables of \"{}\"; {}",
-                                     GetSceneObject().Name(), values.size(), variables, txtKey,
-                                     values.size() > variables ? "the extra values are left out"
-                                                               : "the other variables keep their values"));
+    engine::Log::Warning(fmt::format(
+        "LocalizedText on \"{}\": {} values for the {} variables of \"{}\"; {}", GetSceneObject().Name(), values.size(),
+        variables, txtKey,
+        values.size() > variables ? "the extra values are left out" : "the other variables keep their values"));
   }
   localizedString.SetVariableValues(values);
 }

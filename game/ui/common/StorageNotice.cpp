@@ -56,13 +56,13 @@ void StorageNotice::Show() {
   shown = true;
   const engine::StoreSaveProblem& problem = CurrentProblem();
   const std::string folder = FolderOf(engine::PlayerStore::Current().FilePath());
-  engine::Log::Warning(fmt::format("Telling the player that progress is not being saved (folder \"{}\": {})", folder,
-                                   problem.detail));
+  engine::Log::Warning(
+      fmt::format("Telling the player that progress is not being saved (folder \"{}\": {})", folder, problem.detail));
   if (LocalizedText* message = messageTxt.Get()) {
     message->localizedString.SetVariable("folder", folder);
     message->localizedString.SetVariable("reason", problem.detail);
     message->Init(problem.kind == engine::StoreSaveProblem::Kind::CannotOpen ? LOC_KEY_CANNOT_OPEN
-                                                                            : LOC_KEY_CANNOT_WRITE);
+                                                                             : LOC_KEY_CANNOT_WRITE);
   }
   if (engine::SceneObject* object = banner.Get()) object->SetActive(true);
   hideAt = engine::Time::UnscaledTime() + visibleSeconds;

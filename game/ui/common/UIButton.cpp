@@ -30,10 +30,8 @@ void UIButton::Show(const engine::Color& fontColor, const engine::Ref<engine::Sp
 }
 
 void UIButton::SetSelected(bool state) {
-  if (state)
-    Show(selectedFontColor, selectedIcon);
-  else
-    Show(defaultFontColor, defaultIcon);
+  if (state) Show(selectedFontColor, selectedIcon);
+  else Show(defaultFontColor, defaultIcon);
 }
 
 void UIButton::SetInteractable(bool state) {

@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/bicycle/Bicycle.h"
-#include "game/flow/GameManager.h"
 #include "game/bicycle/BicycleControls.h"
 #include "game/bicycle/SO_BicycleComponent.h"
+#include "game/flow/GameManager.h"
 #include "game/progress/BicycleRecords.h"
 #include "game/rider/BicycleRider.h"
 #include "game/tutorial/TutorialManager.h"
@@ -53,12 +53,11 @@ void GameplayCanvas::Start() {
   crashedToken = bike->onAttemptCrashed.Subscribe([this] { EndAttemptByCrashing(); });
   if (BicycleRecords* records = bike->Records()) {
     subscribedRecords = records;
-    landedToken = records->onAttemptLanded.Subscribe(
-        [this](float time, float distance, engine::Vector3 landingPosition, bool distanceRecord,
-               SO_BicycleComponent* unlockedComponent, bool achievedGameCompleted) {
-          EndAttemptByLanding(time, distance, landingPosition, distanceRecord, unlockedComponent,
-                              achievedGameCompleted);
-        });
+    landedToken = records->onAttemptLanded.Subscribe([this](float time, float distance, engine::Vector3 landingPosition,
+                                                            bool distanceRecord, SO_BicycleComponent* unlockedComponent,
+                                                            bool achievedGameCompleted) {
+      EndAttemptByLanding(time, distance, landingPosition, distanceRecord, unlockedComponent, achievedGameCompleted);
+    });
   }
   if (BicycleRider* rider = bike->Rider()) {
     subscribedRider = rider;
@@ -156,9 +155,8 @@ void GameplayCanvas::EndAttemptByLanding(float time, float distance, engine::Vec
   SetGameUIVisible(false);
   // After the game-completing landing the only way on is the ending.
   if (achievedGameCompleted) SetNavigationUIVisible(false);
-  showUICoroutine = StartRoutine(ShowLandingScreen(time, distance, distanceRecord,
-                                                   engine::Ref<SO_BicycleComponent>(unlockedComponent),
-                                                   achievedGameCompleted));
+  showUICoroutine = StartRoutine(ShowLandingScreen(
+      time, distance, distanceRecord, engine::Ref<SO_BicycleComponent>(unlockedComponent), achievedGameCompleted));
 }
 
 void GameplayCanvas::EndAttemptByCrashing() {

@@ -57,17 +57,10 @@ void GameplayControl::Press(bool down) {
   GameplayCanvas* screen = canvas.Get();
   if (!screen) return;
   switch (action) {
-    case GameplayAction::TiltLeft:
-      down ? screen->LeftButtonDown() : screen->LeftButtonUp();
-      break;
-    case GameplayAction::TiltRight:
-      down ? screen->RightButtonDown() : screen->RightButtonUp();
-      break;
-    case GameplayAction::Go:
-      down ? screen->GoButtonDown() : screen->GoButtonUp();
-      break;
-    default:
-      break;
+    case GameplayAction::TiltLeft: down ? screen->LeftButtonDown() : screen->LeftButtonUp(); break;
+    case GameplayAction::TiltRight: down ? screen->RightButtonDown() : screen->RightButtonUp(); break;
+    case GameplayAction::Go: down ? screen->GoButtonDown() : screen->GoButtonUp(); break;
+    default: break;
   }
 }
 
@@ -93,8 +86,7 @@ void GameplayControl::Click() {
     case GameplayAction::ToggleEnergyConservation:
       if (overlay) overlay->ToggleEnergyConservation();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

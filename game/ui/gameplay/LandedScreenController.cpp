@@ -8,9 +8,9 @@
 #include "engine/ui/Text.h"
 #include "game/core/Constants.h"
 #include "game/core/FunctionLibrary.h"
-#include "game/tutorial/TutorialManager.h"
 #include "game/progress/PrefsManager.h"
 #include "game/rider/CrashDamageManager.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/common/LocalizedText.h"
 #include "game/ui/common/StorageNotice.h"
 #include "game/ui/gameplay/HintController.h"
@@ -79,7 +79,8 @@ void LandedScreenController::SetFinalTime(float time) {
 }
 
 void LandedScreenController::SetFinalDistance(float distance, bool distanceRecord, bool landed) {
-  if (LocalizedText* title = titleTxt.Get()) title->Init(landed ? Constants::LOC_KEY_LANDED : Constants::LOC_KEY_CRASHED);
+  if (LocalizedText* title = titleTxt.Get())
+    title->Init(landed ? Constants::LOC_KEY_LANDED : Constants::LOC_KEY_CRASHED);
   SetObjectActive(painIndexPanel, !landed);
   SetObjectActive(painIndexNewRecordPanel, false);
   SetObjectActive(timePanel, landed);

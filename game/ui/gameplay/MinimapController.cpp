@@ -46,7 +46,8 @@ float MinimapController::TriangleX(float d, float lineLength) {
 }
 
 float MinimapController::MarkerX(float markDistance, float d, float lineLength) {
-  const float f = d > LINE_HALF ? (markDistance - (d - LINE_HALF)) / LINE_WORLD_METERS : markDistance / LINE_WORLD_METERS;
+  const float f =
+      d > LINE_HALF ? (markDistance - (d - LINE_HALF)) / LINE_WORLD_METERS : markDistance / LINE_WORLD_METERS;
   return std::clamp(f, 0.0f, 1.0f) * lineLength - 0.5f * lineLength;
 }
 
@@ -88,7 +89,8 @@ void MinimapController::Init() {
     }
   }
   // Stable: unlocks at one distance keep the table's order.
-  std::stable_sort(pending.begin(), pending.end(), [](const auto* a, const auto* b) { return a->Distance() < b->Distance(); });
+  std::stable_sort(pending.begin(), pending.end(),
+                   [](const auto* a, const auto* b) { return a->Distance() < b->Distance(); });
   if (!pending.empty()) {
     unlockingComponentDist = pending.front()->Distance();
     InitRewardIcon(pending.front()->Component()->id);
@@ -99,7 +101,8 @@ void MinimapController::Init() {
     // Without level data no distance completes the game, so there is no goal to show.
     unlockingComponentDist = std::isfinite(completion) ? completion : 0.0f;
   }
-  if (engine::RectTransform* goal = unlockingComponent.Get()) goal->GetSceneObject().SetActive(unlockingComponentDist != 0.0f);
+  if (engine::RectTransform* goal = unlockingComponent.Get())
+    goal->GetSceneObject().SetActive(unlockingComponentDist != 0.0f);
 }
 
 void MinimapController::InitRewardIcon(const std::string& compID) {
@@ -134,7 +137,8 @@ void MinimapController::Update() {
   const float d = records->CurrentAttemptDistance();
   if (engine::Text* text = flightDistanceTxt.Get()) text->SetText(FormatFlightDistance(d));
   if (unlockingComponentDist != 0.0f) {
-    if (engine::Text* text = componentDistanceTxt.Get()) text->SetText(FormatMissingDistance(unlockingComponentDist - d));
+    if (engine::Text* text = componentDistanceTxt.Get())
+      text->SetText(FormatMissingDistance(unlockingComponentDist - d));
   }
   if (bike->AttemptEnded()) return;
 

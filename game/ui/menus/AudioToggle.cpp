@@ -11,7 +11,9 @@
 namespace game {
 
 void AudioToggle::Reflect(engine::TypeBuilder<AudioToggle>& type) {
-  type.Field("audioBtn", &AudioToggle::audioBtn).Field("audioOn", &AudioToggle::audioOn).Field("audioOff", &AudioToggle::audioOff);
+  type.Field("audioBtn", &AudioToggle::audioBtn)
+      .Field("audioOn", &AudioToggle::audioOn)
+      .Field("audioOff", &AudioToggle::audioOff);
 }
 
 void AudioToggle::Start() {

@@ -9,7 +9,8 @@ namespace game {
 void ComicsStudio::Reflect(engine::TypeBuilder<ComicsStudio>& type) { (void)type; }
 
 void ComicsStudio::Awake() {
-  for (ComicsPicture* picture : GetSceneObject().GetComponentsInChildren<ComicsPicture>(true)) pictures.emplace_back(picture);
+  for (ComicsPicture* picture : GetSceneObject().GetComponentsInChildren<ComicsPicture>(true))
+    pictures.emplace_back(picture);
 }
 
 void ComicsStudio::Update() {

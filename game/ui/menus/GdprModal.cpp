@@ -20,8 +20,10 @@ void GdprModal::Reflect(engine::TypeBuilder<GdprModal>& type) {
 }
 
 void GdprModal::Awake() {
-  if (engine::Button* button = privacyBtn.Get()) privacyToken = button->onClick.Subscribe([this] { OpenPrivacyPolicy(); });
-  if (engine::Button* button = acceptBtn.Get()) acceptToken = button->onClick.Subscribe([this] { AcceptPrivacyPolicy(); });
+  if (engine::Button* button = privacyBtn.Get())
+    privacyToken = button->onClick.Subscribe([this] { OpenPrivacyPolicy(); });
+  if (engine::Button* button = acceptBtn.Get())
+    acceptToken = button->onClick.Subscribe([this] { AcceptPrivacyPolicy(); });
   bound = true;
 }
 
@@ -38,7 +40,8 @@ void GdprModal::Close() { GetSceneObject().SetActive(false); }
 void GdprModal::OpenPrivacyPolicy() {
   const SO_DeploymentSettings* settings = deployment.Get();
   if (!settings) {
-    engine::Log::Warning(GetSceneObject().Path() + ": GdprModal has no deployment settings to take the privacy policy's address from");
+    engine::Log::Warning(GetSceneObject().Path() +
+                         ": GdprModal has no deployment settings to take the privacy policy's address from");
     return;
   }
   engine::Device::OpenUrl(settings->privacyPolicyUrl);

@@ -25,7 +25,9 @@ void GoToMainMenu() {
 }  // namespace
 
 void IntroCanvas::Reflect(engine::TypeBuilder<IntroCanvas>& type) {
-  type.Field("nextBtn", &IntroCanvas::nextBtn).Field("skipBtn", &IntroCanvas::skipBtn).Field("gdprPopup", &IntroCanvas::gdprPopup);
+  type.Field("nextBtn", &IntroCanvas::nextBtn)
+      .Field("skipBtn", &IntroCanvas::skipBtn)
+      .Field("gdprPopup", &IntroCanvas::gdprPopup);
 }
 
 void IntroCanvas::SetObjectActive(const engine::Ref<engine::SceneObject>& object, bool state) {

@@ -4,12 +4,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/Prefab.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/Constants.h"
 #include "game/progress/PrefsManager.h"
 #include "game/ui/common/UIButton.h"
@@ -18,7 +18,8 @@
 namespace game {
 
 void LocalizationsChanger::Reflect(engine::TypeBuilder<LocalizationsChanger>& type) {
-  type.Field("content", &LocalizationsChanger::content).Field("localizationItemPrefab", &LocalizationsChanger::localizationItemPrefab);
+  type.Field("content", &LocalizationsChanger::content)
+      .Field("localizationItemPrefab", &LocalizationsChanger::localizationItemPrefab);
 }
 
 void LocalizationsChanger::Start() {
@@ -39,13 +40,15 @@ void LocalizationsChanger::Start() {
     LocalizedButton* entry = item ? item->GetComponent<LocalizedButton>() : nullptr;
     UIButton* choice = item ? item->GetComponent<UIButton>() : nullptr;
     if (!entry || !choice) {
-      engine::Log::Warning(fmt::format("{}: the language item template needs a LocalizedButton and a UIButton", GetSceneObject().Path()));
+      engine::Log::Warning(fmt::format("{}: the language item template needs a LocalizedButton and a UIButton",
+                                       GetSceneObject().Path()));
       return;
     }
     entry->Init(Constants::LOC_KEY_LANGUAGE + locale.code);
     if (engine::Button* button = entry->Btn.Get()) {
       const int position = static_cast<int>(index);
-      clickTokens.emplace_back(button, button->onClick.Subscribe([this, locale, position] { SetLanguage(locale, position); }));
+      clickTokens.emplace_back(button,
+                               button->onClick.Subscribe([this, locale, position] { SetLanguage(locale, position); }));
     }
     const bool isSelected = selected && *selected == locale;
     choice->SetSelected(isSelected);

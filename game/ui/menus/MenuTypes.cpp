@@ -3,8 +3,8 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/ui/menus/AudioToggle.h"
 #include "game/ui/menus/ComicsImage.h"
-#include "game/ui/menus/ComicsScreen.h"
 #include "game/ui/menus/ComicsPicture.h"
+#include "game/ui/menus/ComicsScreen.h"
 #include "game/ui/menus/ComicsStudio.h"
 #include "game/ui/menus/GdprModal.h"
 #include "game/ui/menus/GraphicsQualityChanger.h"
@@ -12,8 +12,8 @@
 #include "game/ui/menus/LocalizationsChanger.h"
 #include "game/ui/menus/LocalizedButton.h"
 #include "game/ui/menus/MenuControl.h"
-#include "game/ui/menus/SettingsCanvas.h"
 #include "game/ui/menus/SO_DeploymentSettings.h"
+#include "game/ui/menus/SettingsCanvas.h"
 #include "game/ui/menus/TutorialRestarter.h"
 
 namespace game {

@@ -14,7 +14,8 @@ void SettingsCanvas::Reflect(engine::TypeBuilder<SettingsCanvas>& type) {
 std::string SettingsCanvas::ApplicationVersion() { return PEDALWING_VERSION; }
 
 void SettingsCanvas::Start() {
-  if (engine::Text* text = appVersionTxt.Get()) text->SetText(fmt::format("{}{}", VERSION_PREFIX, ApplicationVersion()));
+  if (engine::Text* text = appVersionTxt.Get())
+    text->SetText(fmt::format("{}{}", VERSION_PREFIX, ApplicationVersion()));
 }
 
 }  // namespace game

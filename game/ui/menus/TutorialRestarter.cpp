@@ -11,7 +11,8 @@
 namespace game {
 
 void TutorialRestarter::Reflect(engine::TypeBuilder<TutorialRestarter>& type) {
-  type.Field("restartBtn", &TutorialRestarter::restartBtn).Field("tutorialStatusTxt", &TutorialRestarter::tutorialStatusTxt);
+  type.Field("restartBtn", &TutorialRestarter::restartBtn)
+      .Field("tutorialStatusTxt", &TutorialRestarter::tutorialStatusTxt);
 }
 
 void TutorialRestarter::Start() { Init(); }

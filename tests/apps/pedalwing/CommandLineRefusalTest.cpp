@@ -14,8 +14,8 @@ struct GameRun {
 
 // The game with no display server in reach, whatever the machine running the test has.
 GameRun RunWithoutDisplay(const std::string& arguments) {
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(PEDALWING_EXECUTABLE) +
-                              " " + arguments + " 2>&1";
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                              std::string(PEDALWING_EXECUTABLE) + " " + arguments + " 2>&1";
   GameRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -76,8 +76,8 @@ TEST(CommandLineRefusalTest, AScreenshotFileThatIsNotPngIsRefused) {
     SCOPED_TRACE(file);
     const GameRun run = RunWithoutDisplay(std::string("--screenshot /tmp/") + file);
     EXPECT_EQ(run.status, 2) << run.output;
-    EXPECT_EQ(run.output, std::string("pedalwing: --screenshot writes PNG only: '/tmp/") + file +
-                              "' does not end in .png\n");
+    EXPECT_EQ(run.output,
+              std::string("pedalwing: --screenshot writes PNG only: '/tmp/") + file + "' does not end in .png\n");
   }
 }
 

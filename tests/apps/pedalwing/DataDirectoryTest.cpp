@@ -46,8 +46,9 @@ TEST(DataDirectoryTest, TheQualityAskedForIsTheOneTheRunKeeps) {
   for (const Case& c : {Case{"low", 0}, Case{"high", 2}}) {
     SCOPED_TRACE(c.level);
     testing_support::TempDirectory folder;
-    ASSERT_EQ(RunGame(std::string("--headless --frames 5 --quality ") + c.level + " --data-dir " + folder.Path().string()),
-              0);
+    ASSERT_EQ(
+        RunGame(std::string("--headless --frames 5 --quality ") + c.level + " --data-dir " + folder.Path().string()),
+        0);
     engine::KeyValueStore stored(folder.Path() / engine::KeyValueStore::DEFAULT_FILE_NAME);
     EXPECT_EQ(stored.GetInt("GRAPHICS_QUALITY", -1), c.stored);
   }

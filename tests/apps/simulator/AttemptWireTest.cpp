@@ -34,8 +34,8 @@ TEST(AttemptWireTest, AResultCrossesBitForBitAndABrokenLineIsRefused) {
   for (const bool json : {false, true})
     EXPECT_EQ(pedalwing::SimulatorApp::FormatAttempt(read, json), pedalwing::SimulatorApp::FormatAttempt(sent, json));
 
-  for (const std::string& broken : {line.substr(0, line.size() / 2), line + " 7", std::string("result 1 2 9 0"),
-                                    std::string("nonsense")}) {
+  for (const std::string& broken :
+       {line.substr(0, line.size() / 2), line + " 7", std::string("result 1 2 9 0"), std::string("nonsense")}) {
     SCOPED_TRACE(broken);
     AttemptResult untouched;
     EXPECT_FALSE(AttemptWire::Decode(broken, untouched, workerError));

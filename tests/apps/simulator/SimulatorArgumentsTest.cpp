@@ -96,10 +96,10 @@ TEST(SimulatorArgumentsTest, HelpDocumentsEveryOption) {
   std::ostringstream err;
   EXPECT_EQ(SimulatorApp::Run({"--help"}, out, err), 0);
   EXPECT_EQ(err.str(), "");
-  for (const char* option : {"--attempts N", "--seed S", "--propeller ID", "--chain ID", "--wings ID", "--json",
-                             "--pilot NAME", "hands-off", "--data-dir DIR", "--content DIR", "--help", "maxHeight",
-                             "trajectoryHash", "\"summary\": true", "--jobs N", "--record DIR", "--replay FILE",
-                             "starts from the\nstore as it was when the run began"})
+  for (const char* option :
+       {"--attempts N", "--seed S", "--propeller ID", "--chain ID", "--wings ID", "--json", "--pilot NAME", "hands-off",
+        "--data-dir DIR", "--content DIR", "--help", "maxHeight", "trajectoryHash", "\"summary\": true", "--jobs N",
+        "--record DIR", "--replay FILE", "starts from the\nstore as it was when the run began"})
     EXPECT_NE(out.str().find(option), std::string::npos) << option;
 }
 

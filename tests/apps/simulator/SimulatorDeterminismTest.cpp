@@ -24,8 +24,8 @@
 #include "game/flow/FlightSceneBuilder.h"
 #include "game/world/SO_LevelData.h"
 #include "tests/apps/simulator/SimulatorProcess.h"
-#include "tests/support/TempDirectory.h"
 #include "tests/support/SourceTree.h"
+#include "tests/support/TempDirectory.h"
 
 namespace simulator_test {
 namespace {
@@ -162,8 +162,7 @@ TEST(SimulatorProcessTest, AttemptsInOneProcessMatchOneProcessPerAttempt) {
   constexpr int32_t SEED = 3;
   int code = 0;
   std::string other;
-  const std::vector<nlohmann::json> together =
-      RunSimulator(fmt::format("--attempts 2 --seed {}", SEED), code, other);
+  const std::vector<nlohmann::json> together = RunSimulator(fmt::format("--attempts 2 --seed {}", SEED), code, other);
   ASSERT_EQ(code, 0) << other;
   ASSERT_EQ(together.size(), 3u) << other;
   EXPECT_TRUE(together[2].value("summary", false));

@@ -30,7 +30,8 @@ TEST(SimulatorGoldenHashTest, SingleAttemptsFlyThePinnedTrajectories) {
     SCOPED_TRACE(fmt::format("pedalwing-sim --attempts 1 --seed {}", golden.seed));
     int code = 0;
     std::string other;
-    const std::vector<nlohmann::json> lines = RunSimulator(fmt::format("--attempts 1 --seed {}", golden.seed), code, other);
+    const std::vector<nlohmann::json> lines =
+        RunSimulator(fmt::format("--attempts 1 --seed {}", golden.seed), code, other);
     ASSERT_EQ(code, 0) << other;
     ASSERT_EQ(lines.size(), 2u) << other;
     EXPECT_EQ(lines[0].value("outcome", ""), golden.outcome);

@@ -19,13 +19,13 @@ TEST(AnimationClipTest, PositionsInterpolateLinearlyAndHoldTheEndKeys) {
     Vector3 expected;
   };
   const Case cases[] = {
-      {-1.0f, Vector3(0.0f)},                 // before the first key
-      {0.5f, Vector3(0.0f)},                  // on the first key
-      {0.75f, Vector3(1.0f, 0.0f, -2.0f)},    // half-way through the first span
-      {1.0f, Vector3(2.0f, 0.0f, -4.0f)},     // on a middle key
-      {1.25f, Vector3(2.0f, 0.25f, -4.0f)},   // a quarter through the second span
-      {2.0f, Vector3(2.0f, 1.0f, -4.0f)},     // on the last key
-      {9.0f, Vector3(2.0f, 1.0f, -4.0f)},     // after the last key
+      {-1.0f, Vector3(0.0f)},                // before the first key
+      {0.5f, Vector3(0.0f)},                 // on the first key
+      {0.75f, Vector3(1.0f, 0.0f, -2.0f)},   // half-way through the first span
+      {1.0f, Vector3(2.0f, 0.0f, -4.0f)},    // on a middle key
+      {1.25f, Vector3(2.0f, 0.25f, -4.0f)},  // a quarter through the second span
+      {2.0f, Vector3(2.0f, 1.0f, -4.0f)},    // on the last key
+      {9.0f, Vector3(2.0f, 1.0f, -4.0f)},    // after the last key
   };
   for (const Case& c : cases) {
     const Vector3 sampled = AnimationClip::Sample(keys, c.time);
@@ -39,10 +39,9 @@ TEST(AnimationClipTest, PositionsInterpolateLinearlyAndHoldTheEndKeys) {
 TEST(AnimationClipTest, RotationsInterpolateSphericallyTheShorterWay) {
   const std::vector<QuaternionKey> quarter = {{0.0f, Rotation::Identity()},
                                               {1.0f, Rotation::AngleAxis(90.0f, Vector3(0, 1, 0))}};
-  EXPECT_NEAR(Rotation::Angle(AnimationClip::Sample(quarter, 0.5f), Rotation::AngleAxis(45.0f, Vector3(0, 1, 0))),
-              0.0f, 0.05f);
-  EXPECT_NEAR(Rotation::Angle(AnimationClip::Sample(quarter, 0.25f),
-                              Rotation::AngleAxis(22.5f, Vector3(0, 1, 0))),
+  EXPECT_NEAR(Rotation::Angle(AnimationClip::Sample(quarter, 0.5f), Rotation::AngleAxis(45.0f, Vector3(0, 1, 0))), 0.0f,
+              0.05f);
+  EXPECT_NEAR(Rotation::Angle(AnimationClip::Sample(quarter, 0.25f), Rotation::AngleAxis(22.5f, Vector3(0, 1, 0))),
               0.0f, 0.05f);
   EXPECT_NEAR(Rotation::Angle(AnimationClip::Sample(quarter, 3.0f), quarter.back().value), 0.0f, 0.05f);
 
@@ -50,9 +49,9 @@ TEST(AnimationClipTest, RotationsInterpolateSphericallyTheShorterWay) {
   // (the two quaternions lie in opposite hemispheres, so a naive interpolation takes the long way).
   const std::vector<QuaternionKey> acrossHalfTurn = {{0.0f, Rotation::AngleAxis(170.0f, Vector3(0, 1, 0))},
                                                      {1.0f, Rotation::AngleAxis(-170.0f, Vector3(0, 1, 0))}};
-  EXPECT_NEAR(Rotation::Angle(AnimationClip::Sample(acrossHalfTurn, 0.5f),
-                              Rotation::AngleAxis(180.0f, Vector3(0, 1, 0))),
-              0.0f, 0.05f);
+  EXPECT_NEAR(
+      Rotation::Angle(AnimationClip::Sample(acrossHalfTurn, 0.5f), Rotation::AngleAxis(180.0f, Vector3(0, 1, 0))), 0.0f,
+      0.05f);
 }
 
 TEST(AnimationClipTest, LastKeyTimeCoversTracksAndEvents) {

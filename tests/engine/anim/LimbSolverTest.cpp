@@ -73,18 +73,16 @@ TEST_F(LimbSolverTest, ReachesReachableTargetsKeepingBoneLengthsExact) {
     Vector3 goal;  // in the body's frame
   };
   const Case cases[] = {
-      {false, Vector3(1.2f, 0.5f, 0.0f)},   {false, Vector3(0.0f, 1.5f, 0.3f)},
-      {false, Vector3(-0.5f, -0.5f, 1.0f)}, {false, Vector3(0.3f, 0.0f, 0.0f)},  // folded nearly shut
-      {false, Vector3(1.5f, 0.0f, 0.0f)},   // on the line of the straight arm: it must bend to get there
-      {true, Vector3(1.0f, 1.0f, 1.0f)},    {true, Vector3(2.2f, 0.0f, 0.0f)},
-      {true, Vector3(-1.0f, 0.2f, 0.0f)},
+      {false, Vector3(1.2f, 0.5f, 0.0f)}, {false, Vector3(0.0f, 1.5f, 0.3f)}, {false, Vector3(-0.5f, -0.5f, 1.0f)},
+      {false, Vector3(0.3f, 0.0f, 0.0f)},  // folded nearly shut
+      {false, Vector3(1.5f, 0.0f, 0.0f)},  // on the line of the straight arm: it must bend to get there
+      {true, Vector3(1.0f, 1.0f, 1.0f)},  {true, Vector3(2.2f, 0.0f, 0.0f)},  {true, Vector3(-1.0f, 0.2f, 0.0f)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "goal " << c.goal.x << ", " << c.goal.y << ", " << c.goal.z);
     for (SceneObject* bone : {&shoulder, &elbow, &wrist}) bone->GetTransform().SetLocalRotation(Rotation::Identity());
-    const std::vector<SceneObject*> chain =
-        c.threeBones ? std::vector<SceneObject*>{&shoulder, &elbow, &wrist, &finger}
-                     : std::vector<SceneObject*>{&shoulder, &elbow, &wrist};
+    const std::vector<SceneObject*> chain = c.threeBones ? std::vector<SceneObject*>{&shoulder, &elbow, &wrist, &finger}
+                                                         : std::vector<SceneObject*>{&shoulder, &elbow, &wrist};
     LimbSolver& solver = AddSolver(chain);
     solver.iterations = 20;
     PlaceInBody(target, c.goal);
@@ -118,8 +116,8 @@ TEST_F(LimbSolverTest, AnOutOfReachTargetStretchesTheChainStraightTowardsIt) {
 
 TEST_F(LimbSolverTest, ThePoleDecidesWhichWayTheElbowBends) {
   struct Case {
-    Vector3 pole;        // in the body's frame
-    Vector3 bendSide;    // the elbow must lie on this side of the shoulder–wrist line
+    Vector3 pole;      // in the body's frame
+    Vector3 bendSide;  // the elbow must lie on this side of the shoulder–wrist line
   };
   const Case cases[] = {{Vector3(0.6f, 0.0f, 2.0f), Vector3(0, 0, 1)},
                         {Vector3(0.6f, 0.0f, -2.0f), Vector3(0, 0, -1)},
@@ -131,8 +129,8 @@ TEST_F(LimbSolverTest, ThePoleDecidesWhichWayTheElbowBends) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "pole " << c.pole.x << ", " << c.pole.y << ", " << c.pole.z);
     // Start bent the opposite way, so the pole has to flip the elbow over.
-    shoulder.GetTransform().SetLocalRotation(Rotation::FromToRotation(Vector3(1, 0, 0), Vector3(0.6f, 0, 0) -
-                                                                                             c.bendSide * 0.8f));
+    shoulder.GetTransform().SetLocalRotation(
+        Rotation::FromToRotation(Vector3(1, 0, 0), Vector3(0.6f, 0, 0) - c.bendSide * 0.8f));
     elbow.GetTransform().SetLocalRotation(Rotation::Identity());
     PlaceInBody(pole, c.pole);
     ASSERT_TRUE(solver.Solve());
@@ -207,11 +205,11 @@ TEST_F(LimbSolverTest, ChainsAreFoundByPathAndBrokenChainsWarnOnce) {
   LimbSolver& reversed = AddSolver({&wrist, &elbow});
   StepFrames(3);
   EXPECT_FALSE(reversed.Solve());
-  EXPECT_EQ(log.Texts(LogLevel::Warning),
-            (std::vector<std::string>{
-                "LimbSolver on '/Body' finds no bone 'shoulder/hand' below it",
-                "LimbSolver on '/Body' has the chain bone '/Body/shoulder/elbow' that is not below "
-                "'/Body/shoulder/elbow/wrist'"}));
+  EXPECT_EQ(
+      log.Texts(LogLevel::Warning),
+      (std::vector<std::string>{"LimbSolver on '/Body' finds no bone 'shoulder/hand' below it",
+                                "LimbSolver on '/Body' has the chain bone '/Body/shoulder/elbow' that is not below "
+                                "'/Body/shoulder/elbow/wrist'"}));
 }
 
 TEST_F(LimbSolverTest, SolversCorrectTheAnimatedPoseInTheSameFrame) {

@@ -8,8 +8,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "tests/support/HeadlessFixture.h"
 #include "tests/engine/audio/Signals.h"
+#include "tests/support/HeadlessFixture.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ class AudioSystemTest : public testing_support::HeadlessFixture {
     settings.loopbackFrequency = RATE;
     audio = &engine->AddSystem<engine::AudioSystem>(settings);
     audio_test::FillSine(tone, 441.0f, 0.5f, 2.0f);
-    mixer.groups = {{"Master", "", 0.0f, true}, {"Effects", "Master", 0.0f, true}, {"Interface", "Master", 0.0f, false}};
+    mixer.groups = {
+        {"Master", "", 0.0f, true}, {"Effects", "Master", 0.0f, true}, {"Interface", "Master", 0.0f, false}};
     mixer.exposedParameters = {{"Volume", "Master"}};
     std::string problem;
     EXPECT_TRUE(mixer.Rebuild(problem)) << problem;

@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr const char* KICK = R"({"sound": {"duration": 0.2, "layers": [{"frequency": 60, "envelope": [[0, 1], [0.2, 0]]}]}})";
+constexpr const char* KICK =
+    R"({"sound": {"duration": 0.2, "layers": [{"frequency": 60, "envelope": [[0, 1], [0.2, 0]]}]}})";
 
 // A bar of a lead, a bar of an arpeggio, the lead again, with a kick under the lead: tempo 120, so a beat is
 // half a second.
@@ -27,16 +28,19 @@ std::string Score(const std::string& leadSection = "C4:2 E4:2", const std::strin
       "pluck": {"kind": "pluck", "release": 0.1},
       "drums": {"kind": "kit", "kit": {"k": "sounds/Kick"}}},
     "parts": [
-      {"instrument": "lead", "sections": {"A": ")" + leadSection + R"("}},
+      {"instrument": "lead", "sections": {"A": ")" +
+         leadSection + R"("}},
       {"instrument": "pluck", "sections": {"intro": "[C4 E4 G4]:4"}, "arpeggio": [0, 1, 2, 3], "arpeggioStep": 1},
-      {"instrument": "drums", "sections": {"A": ")" + kitSection + R"("}})" + extra + R"(]}})";
+      {"instrument": "drums", "sections": {"A": ")" +
+         kitSection + R"("}})" + extra + R"(]}})";
 }
 
 class MusicScoreTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { engine::RegisterAudioTypes(); }
   engine::LoadResult Load(const std::string& score) {
-    return registry.LoadFiles({{"sounds/Kick.json", "sounds/Kick.json", KICK}, {"music/Piece.json", "music/Piece.json", score}});
+    return registry.LoadFiles(
+        {{"sounds/Kick.json", "sounds/Kick.json", KICK}, {"music/Piece.json", "music/Piece.json", score}});
   }
   engine::MusicScore* Piece() { return registry.Find<engine::MusicScore>("music/Piece"); }
   engine::AssetRegistry registry;
@@ -53,10 +57,10 @@ TEST_F(MusicScoreTest, TheFormLaysOutItsSectionsArpeggiosAndKitInTime) {
     std::string drum;
   };
   // Sorted by start; at equal starts, in part order.
-  const Expected expected[] = {{0.0, 72, ""}, {0.0, -1, "k"}, {0.5, -1, "k"}, {1.0, 76, ""}, {1.0, -1, "k"},
-                               {1.5, -1, "k"}, {2.0, 60, ""}, {2.5, 64, ""}, {3.0, 67, ""}, {3.5, 72, ""},
-                               {4.0, 72, ""}, {4.0, -1, "k"}, {4.5, -1, "k"}, {5.0, 76, ""}, {5.0, -1, "k"},
-                               {5.5, -1, "k"}};
+  const Expected expected[] = {{0.0, 72, ""},  {0.0, -1, "k"}, {0.5, -1, "k"}, {1.0, 76, ""},
+                               {1.0, -1, "k"}, {1.5, -1, "k"}, {2.0, 60, ""},  {2.5, 64, ""},
+                               {3.0, 67, ""},  {3.5, 72, ""},  {4.0, 72, ""},  {4.0, -1, "k"},
+                               {4.5, -1, "k"}, {5.0, 76, ""},  {5.0, -1, "k"}, {5.5, -1, "k"}};
   ASSERT_EQ(piece.Notes().size(), std::size(expected));
   for (size_t i = 0; i < std::size(expected); ++i) {
     EXPECT_DOUBLE_EQ(piece.Notes()[i].start, expected[i].start) << i;
@@ -102,7 +106,8 @@ TEST_F(MusicScoreTest, ThePieceRendersExactlyItsLengthWithItsTailCarriedIntoTheS
 }
 
 TEST(InstrumentVoiceTest, EachMelodicKindSoundsAtItsNotesPitch) {
-  for (const engine::InstrumentKind kind : {engine::InstrumentKind::Synth, engine::InstrumentKind::Pluck, engine::InstrumentKind::Fm}) {
+  for (const engine::InstrumentKind kind :
+       {engine::InstrumentKind::Synth, engine::InstrumentKind::Pluck, engine::InstrumentKind::Fm}) {
     engine::MusicInstrument instrument;
     instrument.kind = kind;
     instrument.sustain = 1.0f;

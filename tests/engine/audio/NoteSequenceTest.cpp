@@ -32,10 +32,10 @@ TEST(NoteSequenceTest, NotesChordsRestsGroupsAndKitSoundsFallOnTheirBeats) {
     std::string drum;
     float velocity;
   };
-  const Expected expected[] = {{0.0, 1.0, {64}, "", 0.8f},       {1.0, 0.5, {66}, "", 0.8f},
-                               {1.5, 0.5, {67}, "", 0.8f},       {4.0, 2.0, {48, 55, 64}, "", 0.5f},
-                               {6.0, 0.5, {}, "k", 0.8f},        {6.5, 0.5, {}, "hh", 0.8f},
-                               {7.0, 0.5, {}, "k", 0.8f},        {7.5, 0.5, {}, "hh", 0.8f}};
+  const Expected expected[] = {{0.0, 1.0, {64}, "", 0.8f}, {1.0, 0.5, {66}, "", 0.8f},
+                               {1.5, 0.5, {67}, "", 0.8f}, {4.0, 2.0, {48, 55, 64}, "", 0.5f},
+                               {6.0, 0.5, {}, "k", 0.8f},  {6.5, 0.5, {}, "hh", 0.8f},
+                               {7.0, 0.5, {}, "k", 0.8f},  {7.5, 0.5, {}, "hh", 0.8f}};
   for (size_t i = 0; i < notes.size(); ++i) {
     EXPECT_DOUBLE_EQ(notes[i].beat, expected[i].beat) << i;
     EXPECT_DOUBLE_EQ(notes[i].length, expected[i].length) << i;

@@ -12,14 +12,16 @@ namespace audio_test {
 inline void FillSine(engine::AudioClip& clip, float frequency, float amplitude, float seconds, int rate = 44100) {
   std::vector<int16_t> samples(static_cast<size_t>(seconds * static_cast<float>(rate)));
   for (size_t i = 0; i < samples.size(); ++i)
-    samples[i] = static_cast<int16_t>(std::lround(amplitude * 32767.0 * std::sin(2.0 * M_PI * frequency * static_cast<double>(i) / rate)));
+    samples[i] = static_cast<int16_t>(
+        std::lround(amplitude * 32767.0 * std::sin(2.0 * M_PI * frequency * static_cast<double>(i) / rate)));
   clip.SetSamples(1, rate, std::move(samples));
 }
 
 // One channel of interleaved stereo, as floats in [−1, 1].
 inline std::vector<float> Channel(const std::vector<int16_t>& stereo, int channel) {
   std::vector<float> out(stereo.size() / 2);
-  for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(stereo[2 * i + static_cast<size_t>(channel)]) / 32767.0f;
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = static_cast<float>(stereo[2 * i + static_cast<size_t>(channel)]) / 32767.0f;
   return out;
 }
 

@@ -71,11 +71,21 @@ TEST(SoundSynthTest, ValuesOutOfRangeAreRefusedWithTheirField) {
   };
   const Case cases[] = {
       {"no length", [](engine::SoundDefinition& s) { s.duration = 0.0f; }, "duration"},
-      {"a crossfade past half", [](engine::SoundDefinition& s) { s.loop = true; s.crossfade = 0.6f; }, "crossfade"},
+      {"a crossfade past half",
+       [](engine::SoundDefinition& s) {
+         s.loop = true;
+         s.crossfade = 0.6f;
+       },
+       "crossfade"},
       {"no layers", [](engine::SoundDefinition& s) { s.layers.clear(); }, "layers"},
-      {"a tone above Nyquist", [](engine::SoundDefinition& s) { s.layers[0].frequency = 30000.0f; }, "layers[0].frequency"},
+      {"a tone above Nyquist", [](engine::SoundDefinition& s) { s.layers[0].frequency = 30000.0f; },
+       "layers[0].frequency"},
       {"a negative cutoff", [](engine::SoundDefinition& s) { s.layers[0].cutoff = -5.0f; }, "layers[0].cutoff"},
-      {"endless repetitions", [](engine::SoundDefinition& s) { s.duration = 100.0f; s.layers[0].repeat = 0.0005f; },
+      {"endless repetitions",
+       [](engine::SoundDefinition& s) {
+         s.duration = 100.0f;
+         s.layers[0].repeat = 0.0005f;
+       },
        "layers[0].repeat"},
   };
   for (const Case& c : cases) {

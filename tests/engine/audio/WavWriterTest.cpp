@@ -12,7 +12,9 @@ namespace {
 uint32_t Read32(const std::vector<uint8_t>& bytes, size_t at) {
   return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (static_cast<uint32_t>(bytes[at + 3]) << 24);
 }
-uint16_t Read16(const std::vector<uint8_t>& bytes, size_t at) { return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8)); }
+uint16_t Read16(const std::vector<uint8_t>& bytes, size_t at) {
+  return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
 
 TEST(WavWriterTest, TheHeaderCountsWhatWasAppended) {
   testing_support::TempDirectory directory;
@@ -32,11 +34,11 @@ TEST(WavWriterTest, TheHeaderCountsWhatWasAppended) {
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
   EXPECT_EQ(Read32(bytes, 4), bytes.size() - 8);
   EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 16), "WAVEfmt ");
-  EXPECT_EQ(Read16(bytes, 20), 1);      // PCM
-  EXPECT_EQ(Read16(bytes, 22), 2);      // channels
+  EXPECT_EQ(Read16(bytes, 20), 1);  // PCM
+  EXPECT_EQ(Read16(bytes, 22), 2);  // channels
   EXPECT_EQ(Read32(bytes, 24), 22050u);
   EXPECT_EQ(Read32(bytes, 28), 22050u * 4u);
-  EXPECT_EQ(Read16(bytes, 34), 16);     // bits
+  EXPECT_EQ(Read16(bytes, 34), 16);  // bits
   EXPECT_EQ(Read32(bytes, 40), 400u * 4u);
   EXPECT_EQ(static_cast<int16_t>(Read16(bytes, 44 + 2)), samples[1]);
 }

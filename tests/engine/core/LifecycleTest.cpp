@@ -263,7 +263,6 @@ TEST_F(LifecycleTest, PhysicsStepsFollowScaledTime) {
   EXPECT_EQ(countSteps(), 16);
 }
 
-
 // Passes are narrowed to what a type overrides, also through a base that overrides; a name that hides the
 // callback with another signature keeps the pass; a behaviour declared as a type it is not keeps them all.
 class UpdateOnly : public Behaviour {

@@ -18,8 +18,8 @@ struct Case3 {
 
 TEST(MathfTest, InterpolationAndClamping) {
   const Case3 inverseLerp[] = {
-      {0.0f, 10.0f, 5.0f, 0.5f}, {10.0f, 0.0f, 2.5f, 0.75f}, {0.0f, 10.0f, -3.0f, 0.0f},
-      {0.0f, 10.0f, 30.0f, 1.0f}, {4.0f, 4.0f, 4.0f, 0.0f},  {4.0f, 4.0f, 9.0f, 0.0f},
+      {0.0f, 10.0f, 5.0f, 0.5f},  {10.0f, 0.0f, 2.5f, 0.75f}, {0.0f, 10.0f, -3.0f, 0.0f},
+      {0.0f, 10.0f, 30.0f, 1.0f}, {4.0f, 4.0f, 4.0f, 0.0f},   {4.0f, 4.0f, 9.0f, 0.0f},
   };
   for (const Case3& c : inverseLerp) {
     EXPECT_EQ(Mathf::InverseLerp(c.a, c.b, c.c), c.expected) << c.a << " " << c.b << " " << c.c;
@@ -37,7 +37,7 @@ TEST(MathfTest, InterpolationAndClamping) {
 
 TEST(MathfTest, MoveTowardsNeverPassesTheTarget) {
   const Case3 cases[] = {
-      {0.0f, 1.0f, 0.3f, 0.3f}, {0.9f, 1.0f, 0.3f, 1.0f},   {1.0f, -1.0f, 0.5f, 0.5f},
+      {0.0f, 1.0f, 0.3f, 0.3f},    {0.9f, 1.0f, 0.3f, 1.0f}, {1.0f, -1.0f, 0.5f, 0.5f},
       {-0.2f, -1.0f, 5.0f, -1.0f}, {2.0f, 2.0f, 0.1f, 2.0f}, {0.0f, 1.0f, -0.25f, -0.25f},  // negative steps back
   };
   for (const Case3& c : cases) {
@@ -48,7 +48,7 @@ TEST(MathfTest, MoveTowardsNeverPassesTheTarget) {
 TEST(MathfTest, AnglesWrapTheShortWay) {
   const Case3 deltaAngle[] = {
       // current, target, unused, expected
-      {10.0f, 350.0f, 0, -20.0f}, {350.0f, 10.0f, 0, 20.0f}, {0.0f, 180.0f, 0, 180.0f},
+      {10.0f, 350.0f, 0, -20.0f}, {350.0f, 10.0f, 0, 20.0f},  {0.0f, 180.0f, 0, 180.0f},
       {0.0f, 181.0f, 0, -179.0f}, {-720.0f, 45.0f, 0, 45.0f}, {90.0f, -270.0f, 0, 0.0f},
   };
   for (const Case3& c : deltaAngle) {
@@ -70,8 +70,10 @@ TEST(MathfTest, SmoothDampConvergesWithoutOvershoot) {
     float smoothTime;
     float maxSpeed;
   };
-  const Case cases[] = {{0.0f, 10.0f, 0.3f, Mathf::Infinity}, {10.0f, -4.0f, 0.1f, Mathf::Infinity},
-                        {0.0f, 10.0f, 0.3f, 2.0f}, {5.0f, 5.0f, 0.2f, Mathf::Infinity}};
+  const Case cases[] = {{0.0f, 10.0f, 0.3f, Mathf::Infinity},
+                        {10.0f, -4.0f, 0.1f, Mathf::Infinity},
+                        {0.0f, 10.0f, 0.3f, 2.0f},
+                        {5.0f, 5.0f, 0.2f, Mathf::Infinity}};
   for (const Case& c : cases) {
     float value = c.from;
     float velocity = 0.0f;

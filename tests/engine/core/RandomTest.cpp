@@ -115,8 +115,8 @@ TEST(RandomTest, FloatRangeStaysWithinBothEnds) {
     float min;
     float max;
   };
-  const Case cases[] = {{0.0f, 1.0f}, {-2.5f, 7.5f}, {1.0f, 1.2f}, {-0.004f, 0.004f}, {3.0f, 3.0f}, {5.0f, 2.0f},
-                        {-3.4e38f, 3.4e38f}};
+  const Case cases[] = {{0.0f, 1.0f}, {-2.5f, 7.5f}, {1.0f, 1.2f},       {-0.004f, 0.004f},
+                        {3.0f, 3.0f}, {5.0f, 2.0f},  {-3.4e38f, 3.4e38f}};
   RandomStream stream(11);
   for (const Case& c : cases) {
     const float low = c.min < c.max ? c.min : c.max;

@@ -190,8 +190,8 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefusedWithAnError) {
   int frames = 0;
   host.GetSceneObject().SetActive(false);
   EXPECT_FALSE(host.StartRoutine(CountFrames(frames)).Valid());
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                           "Routine couldn't be started because the object '/Host' is inactive"));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Error, "Routine couldn't be started because the object '/Host' is inactive"));
 }
 
 Routine Fails() {

@@ -17,9 +17,8 @@ class SceneTest : public testing_support::HeadlessFixture {
  protected:
   void SetUp() override {
     engine->Scenes().Register("Startup", 0, [](engine::Scene& scene) { scene.CreateObject("Boot"); });
-    engine->Scenes().Register("Gameplay", 2, [](engine::Scene& scene) {
-      scene.CreateObject("Level").AddComponent<Marker>();
-    });
+    engine->Scenes().Register("Gameplay", 2,
+                              [](engine::Scene& scene) { scene.CreateObject("Level").AddComponent<Marker>(); });
   }
 };
 
@@ -62,9 +61,10 @@ TEST_F(SceneTest, AnUnknownSceneIsAnErrorAndChangesNothing) {
   EXPECT_FALSE(engine->Scenes().LoadScene(7));
   StepFrames(1);
   EXPECT_EQ(engine->Scenes().ActiveScene().Name(), "Untitled");
-  EXPECT_EQ(log.Texts(engine::LogLevel::Error),
-            (std::vector<std::string>{"Scene 'Nowhere' couldn't be loaded because it has not been registered",
-                                      "Scene with build index 7 couldn't be loaded because it has not been registered"}));
+  EXPECT_EQ(
+      log.Texts(engine::LogLevel::Error),
+      (std::vector<std::string>{"Scene 'Nowhere' couldn't be loaded because it has not been registered",
+                                "Scene with build index 7 couldn't be loaded because it has not been registered"}));
 }
 
 TEST_F(SceneTest, FindSkipsInactiveObjectsAndFollowsPaths) {

@@ -23,12 +23,12 @@ TEST(RotationTest, EulerAnglesFollowTheAxisConventions) {
     Vector3 expected;
   };
   const Case cases[] = {
-      {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},     // yaw turns forward to the right
-      {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},     // positive z rotation raises the nose of a +x forward
-      {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},    // positive pitch looks down
-      {{90, 90, 0}, {0, 0, 1}, {0, -1, 0}},   // x before y
-      {{0, 90, 90}, {1, 0, 0}, {0, 1, 0}},    // z first, then y about the fixed axis
-      {{90, 0, 90}, {1, 0, 0}, {0, 0, 1}},    // z first, then x
+      {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},    // yaw turns forward to the right
+      {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},    // positive z rotation raises the nose of a +x forward
+      {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},   // positive pitch looks down
+      {{90, 90, 0}, {0, 0, 1}, {0, -1, 0}},  // x before y
+      {{0, 90, 90}, {1, 0, 0}, {0, 1, 0}},   // z first, then y about the fixed axis
+      {{90, 0, 90}, {1, 0, 0}, {0, 0, 1}},   // z first, then x
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.euler.x << "," << c.euler.y << "," << c.euler.z);
@@ -37,9 +37,8 @@ TEST(RotationTest, EulerAnglesFollowTheAxisConventions) {
 }
 
 TEST(RotationTest, EulerAnglesRoundTripInto0To360) {
-  const Vector3 angles[] = {{0, 0, 0},     {10, 20, 30},   {-10, -20, -30}, {80, 190, 359},
-                            {89.9f, 0, 5}, {90, 45, 0},    {-90, 30, 0},    {170, 10, 200},
-                            {0, 0, 720},   {45, -135, 60}, {1e-3f, 0, 0},   {270, 0, 0}};
+  const Vector3 angles[] = {{0, 0, 0},    {10, 20, 30},   {-10, -20, -30}, {80, 190, 359}, {89.9f, 0, 5}, {90, 45, 0},
+                            {-90, 30, 0}, {170, 10, 200}, {0, 0, 720},     {45, -135, 60}, {1e-3f, 0, 0}, {270, 0, 0}};
   for (const Vector3& e : angles) {
     SCOPED_TRACE(testing::Message() << e.x << "," << e.y << "," << e.z);
     const Quaternion q = Rotation::Euler(e);

@@ -98,11 +98,12 @@ TEST(WorkerTasksShutdownTest, EnginesInTurnShareOnePool) {
       engine::Engine engine(pool);
       const std::thread::id mainThread = std::this_thread::get_id();
       bool ranInline = false;
-      engine.Tasks().Run<int>([&, mainThread] {
-        ranInline = std::this_thread::get_id() == mainThread;
-        return run;
-      },
-                              [&](int result) { applied.push_back(result); });
+      engine.Tasks().Run<int>(
+          [&, mainThread] {
+            ranInline = std::this_thread::get_id() == mainThread;
+            return run;
+          },
+          [&](int result) { applied.push_back(result); });
       EXPECT_EQ(applied.size(), static_cast<size_t>(run)) << "a completion waits for the next frame";
       engine.CompleteWorkerTasks();
       EXPECT_EQ(ranInline, pool->ThreadCount() == 0);

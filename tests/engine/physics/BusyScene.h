@@ -210,15 +210,9 @@ inline Handles Build(engine::Scene& scene, float driverStrength = 1.0f) {
     prop.GetTransform().SetPosition(Vector3(x, GroundY(x, z) + 2.0f + 0.3f * static_cast<float>(i % 4), z));
     prop.GetTransform().SetEulerAngles(Vector3(10.0f * static_cast<float>(i), 7.0f * static_cast<float>(i), 0.0f));
     switch (i % 4) {
-      case 0:
-        prop.AddComponent<engine::BoxCollider>().size = Vector3(0.8f, 0.6f, 0.5f);
-        break;
-      case 1:
-        prop.AddComponent<engine::SphereCollider>().radius = 0.4f;
-        break;
-      case 2:
-        prop.AddComponent<engine::CapsuleCollider>();
-        break;
+      case 0: prop.AddComponent<engine::BoxCollider>().size = Vector3(0.8f, 0.6f, 0.5f); break;
+      case 1: prop.AddComponent<engine::SphereCollider>().radius = 0.4f; break;
+      case 2: prop.AddComponent<engine::CapsuleCollider>(); break;
       default:
         prop.AddComponent<engine::MeshCollider>().points = {Vector3(-0.4f, 0, -0.4f), Vector3(0.4f, 0, -0.4f),
                                                             Vector3(0, 0, 0.4f), Vector3(0, 0.7f, 0)};

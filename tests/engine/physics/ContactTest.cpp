@@ -112,16 +112,11 @@ TEST_F(PhysicsContactTest, TriggersReportEnterStayAndExitOncePerPairPerStep) {
   std::string sequence;
   for (const auto& calls : perStep) {
     ASSERT_LE(calls.size(), 1u);
-    if (calls.empty())
-      sequence += '.';
-    else if (calls[0].rfind("TriggerEnter", 0) == 0)
-      sequence += 'E';
-    else if (calls[0].rfind("TriggerStay", 0) == 0)
-      sequence += 'S';
-    else if (calls[0].rfind("TriggerExit", 0) == 0)
-      sequence += 'X';
-    else
-      sequence += '?';
+    if (calls.empty()) sequence += '.';
+    else if (calls[0].rfind("TriggerEnter", 0) == 0) sequence += 'E';
+    else if (calls[0].rfind("TriggerStay", 0) == 0) sequence += 'S';
+    else if (calls[0].rfind("TriggerExit", 0) == 0) sequence += 'X';
+    else sequence += '?';
   }
   const size_t enter = sequence.find('E');
   ASSERT_NE(enter, std::string::npos) << sequence;
@@ -199,18 +194,10 @@ class Wrecker : public engine::Behaviour {
     ++calls;
     engine::Engine& engine = *engine::Engine::Current();
     switch (action) {
-      case Action::DestroyImmediateSelf:
-        engine.DestroyImmediate(GetSceneObject());
-        break;
-      case Action::DestroySelf:
-        engine.Destroy(GetSceneObject());
-        break;
-      case Action::DeactivateOther:
-        c.sceneObject->SetActive(false);
-        break;
-      case Action::DestroyImmediateOther:
-        engine.DestroyImmediate(*c.sceneObject);
-        break;
+      case Action::DestroyImmediateSelf: engine.DestroyImmediate(GetSceneObject()); break;
+      case Action::DestroySelf: engine.Destroy(GetSceneObject()); break;
+      case Action::DeactivateOther: c.sceneObject->SetActive(false); break;
+      case Action::DestroyImmediateOther: engine.DestroyImmediate(*c.sceneObject); break;
     }
   }
 };

@@ -36,8 +36,7 @@ TEST(HeightFieldShapeTest, HandsOnBulletsTrianglesInBulletsOrder) {
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   std::vector<float> samples(RES * RES);
   for (int j = 0; j < RES; ++j)
-    for (int i = 0; i < RES; ++i)
-      samples[static_cast<size_t>(j) * RES + i] = (i > 20 && j < 10) ? 0.5f : unit(random);
+    for (int i = 0; i < RES; ++i) samples[static_cast<size_t>(j) * RES + i] = (i > 20 && j < 10) ? 0.5f : unit(random);
   float low = samples[0];
   float high = samples[0];
   for (const float sample : samples) {

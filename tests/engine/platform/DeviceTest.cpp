@@ -60,7 +60,8 @@ TEST_F(PlatformDeviceTest, OnlyPlainHttpsAddressesReachTheBrowser) {
   for (const Case& c : cases) {
     EXPECT_EQ(engine::Device::OpenUrl(c.url), c.accepted) << c.url;
   }
-  EXPECT_EQ(backend.opened, (std::vector<std::string>{"https://example.org/privacy", "https://example.org/a?b=c&d=e#f"}));
+  EXPECT_EQ(backend.opened,
+            (std::vector<std::string>{"https://example.org/privacy", "https://example.org/a?b=c&d=e#f"}));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
                            "Refused to open 'http://example.org/': only plain https addresses are opened"));
 }

@@ -105,7 +105,9 @@ struct Case {
   float zoom = 0.0f;
 };
 
-Script TapAt(Script script, int64_t source, Vector2 at) { return script.Down(source, at).Frame().Frame().Up(source, at).Frame(); }
+Script TapAt(Script script, int64_t source, Vector2 at) {
+  return script.Down(source, at).Frame().Frame().Up(source, at).Frame();
+}
 
 // One case a line, each script as its gesture reads:
 // clang-format off
@@ -222,7 +224,9 @@ TEST(PlatformGestureRecognizerTest, TheTapDistanceScalesWithTheScreenDensity) {
     GestureRecognizer recognizer;
     recognizer.Configure(engine::GestureSettings{}, dpi / 25.4f);
     int taps = 0;
-    auto frame = [&] { taps += static_cast<int>(recognizer.Update(state.Touches(), Vector2(0.0f), FRAME).taps.size()); };
+    auto frame = [&] {
+      taps += static_cast<int>(recognizer.Update(state.Touches(), Vector2(0.0f), FRAME).taps.size());
+    };
     state.BeginFrame();
     state.PointerDown(1, Vector2(100, 100), false);
     frame();

@@ -126,7 +126,7 @@ TEST(PlatformInputStateTest, GamepadsMergeAndAnUnpluggedPadReleasesItsButtons) {
   state.BeginFrame();
   state.SetGamepadAxis(0, GamepadAxis::LeftX, 0.3f);
   state.SetGamepadAxis(1, GamepadAxis::LeftX, -0.9f);
-  state.SetGamepadAxis(1, GamepadAxis::LeftY, 0.1f);  // inside the dead zone
+  state.SetGamepadAxis(1, GamepadAxis::LeftY, 0.1f);          // inside the dead zone
   state.SetGamepadAxis(0, GamepadAxis::RightTrigger, -0.5f);  // triggers never read negative
   state.SetGamepadButton(1, GamepadButton::B, true);
   EXPECT_EQ(state.GamepadCount(), 2);

@@ -42,7 +42,9 @@ class TouchInputControllerTest : public testing_support::HeadlessFixture {
 
   void SetUp() override {
     controller = &Create("Touch").AddComponent<TouchInputController>();
-    controller->onClick.Subscribe([this](Vector3 at, bool isDouble, bool isLong) { clicks.push_back({at, isDouble, isLong}); });
+    controller->onClick.Subscribe([this](Vector3 at, bool isDouble, bool isLong) {
+      clicks.push_back({at, isDouble, isLong});
+    });
     controller->onDrag.Subscribe([this](Vector2 delta) { drags.push_back(delta); });
     controller->onPinch.Subscribe([this](float zoom) { pinches.push_back(zoom); });
   }
@@ -145,7 +147,8 @@ TEST_F(TouchInputControllerTest, AFingerHeldWhileDisabledIsNoTapAfter) {
 TEST_F(TouchInputControllerTest, ThresholdsComeFromContent) {
   engine::RegisterPlatformTypes();
   engine::AssetRegistry registry;
-  const engine::LoadResult loaded = registry.LoadFiles({{"prefabs/Touch.json", "content/prefabs/Touch.json", R"({"prefab": {
+  const engine::LoadResult loaded =
+      registry.LoadFiles({{"prefabs/Touch.json", "content/prefabs/Touch.json", R"({"prefab": {
       "name": "Touch", "components": [{"type": "TouchInputController", "fields": {"longTapSeconds": 0.2, "doubleTapSeconds": 0.5}}]}})"}});
   ASSERT_TRUE(loaded.ok) << (loaded.errors.empty() ? std::string() : loaded.errors.front());
   engine::SceneObject* copy = engine::Instantiate(*registry.Find<engine::Prefab>("prefabs/Touch"));

@@ -40,13 +40,12 @@ TEST_F(CloneLifecycleTest, AwakeSeesRemappedReferencesAndStartWaitsForTheFrame) 
   engine::SceneObject& copy = *engine::Instantiate(Pair());
   // Awake and OnEnable run during Instantiate, object by object, with every reference already remapped; the
   // inactive child stays asleep and the disabled behaviour wakes without being enabled.
-  EXPECT_EQ(Probe::Journal(), (Journal{"Awake(partner /Pair/Child) /Pair", "OnEnable /Pair",
-                                       "Awake(partner /Pair) /Pair/Child", "OnEnable /Pair/Child",
-                                       "Awake(partner none) /Pair/Off"}));
+  EXPECT_EQ(Probe::Journal(),
+            (Journal{"Awake(partner /Pair/Child) /Pair", "OnEnable /Pair", "Awake(partner /Pair) /Pair/Child",
+                     "OnEnable /Pair/Child", "Awake(partner none) /Pair/Off"}));
   Probe::Journal().clear();
   StepFrames(1);
-  EXPECT_EQ(Probe::Journal(),
-            (Journal{"Start /Pair", "Start /Pair/Child", "Update /Pair", "Update /Pair/Child"}));
+  EXPECT_EQ(Probe::Journal(), (Journal{"Start /Pair", "Start /Pair/Child", "Update /Pair", "Update /Pair/Child"}));
 
   Probe::Journal().clear();
   copy.GetTransform().Find("Sleeper")->GetSceneObject().SetActive(true);
@@ -55,10 +54,10 @@ TEST_F(CloneLifecycleTest, AwakeSeesRemappedReferencesAndStartWaitsForTheFrame) 
   Probe::Journal().clear();
   engine->Destroy(copy);
   StepFrames(1);
-  EXPECT_EQ(Probe::Journal(), (Journal{"Start /Pair/Sleeper", "Update /Pair", "Update /Pair/Child", "Update /Pair/Sleeper",
-                                       "OnDisable /Pair", "OnDestroy /Pair", "OnDisable /Pair/Child",
-                                       "OnDestroy /Pair/Child", "OnDisable /Pair/Sleeper", "OnDestroy /Pair/Sleeper",
-                                       "OnDestroy /Pair/Off"}));
+  EXPECT_EQ(Probe::Journal(),
+            (Journal{"Start /Pair/Sleeper", "Update /Pair", "Update /Pair/Child", "Update /Pair/Sleeper",
+                     "OnDisable /Pair", "OnDestroy /Pair", "OnDisable /Pair/Child", "OnDestroy /Pair/Child",
+                     "OnDisable /Pair/Sleeper", "OnDestroy /Pair/Sleeper", "OnDestroy /Pair/Off"}));
   // The template never ran anything and is still whole.
   EXPECT_FALSE(Pair().Root().GetComponent<Probe>()->HasAwoken());
 }

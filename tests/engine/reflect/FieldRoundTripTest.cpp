@@ -96,19 +96,22 @@ void ExpectLoadedValues(const engine::AssetRegistry& registry) {
 
 TEST(FieldRoundTripTest, EveryFieldTypeLoadsAndSurvivesSavingAndLoadingAgain) {
   engine::AssetRegistry first;
-  const engine::LoadResult loaded =
-      LoadTexts(first, {{"prefabs/All.json", ALL_FIELDS}, {"data/Settings.json", SETTINGS}, {"prefabs/Other.json", OTHER}});
+  const engine::LoadResult loaded = LoadTexts(
+      first, {{"prefabs/All.json", ALL_FIELDS}, {"data/Settings.json", SETTINGS}, {"prefabs/Other.json", OTHER}});
   ASSERT_TRUE(loaded.ok) << (loaded.errors.empty() ? "" : loaded.errors.front());
   ExpectLoadedValues(first);
 
-  const engine::ContentWriter::Output prefab = engine::ContentWriter::SavePrefab(first.Find<engine::Prefab>("prefabs/All")->Root());
-  const engine::ContentWriter::Output settings = engine::ContentWriter::SaveDataAsset(*first.Find<SO_TestSettings>("data/Settings"));
+  const engine::ContentWriter::Output prefab =
+      engine::ContentWriter::SavePrefab(first.Find<engine::Prefab>("prefabs/All")->Root());
+  const engine::ContentWriter::Output settings =
+      engine::ContentWriter::SaveDataAsset(*first.Find<SO_TestSettings>("data/Settings"));
   EXPECT_TRUE(prefab.problems.empty());
   EXPECT_TRUE(settings.problems.empty());
 
   engine::AssetRegistry second;
   const engine::LoadResult reloaded = LoadTexts(
-      second, {{"prefabs/All.json", prefab.text}, {"data/Settings.json", settings.text}, {"prefabs/Other.json", OTHER}});
+      second,
+      {{"prefabs/All.json", prefab.text}, {"data/Settings.json", settings.text}, {"prefabs/Other.json", OTHER}});
   ASSERT_TRUE(reloaded.ok) << (reloaded.errors.empty() ? "" : reloaded.errors.front()) << "\n" << prefab.text;
   ExpectLoadedValues(second);
   // Saved text is stable: what was saved once saves the same again.

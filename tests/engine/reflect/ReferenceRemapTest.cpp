@@ -129,7 +129,8 @@ TEST_F(ReferenceRemapTest, InstantiatingAComponentReturnsItsCounterpartAndUnregi
 TEST_F(ReferenceRemapTest, InstantiateAtAPoseSetsTheWorldPose) {
   engine::SceneObject& parent = Create("Parent");
   parent.GetTransform().SetPosition(engine::Vector3(10, 0, 0));
-  engine::SceneObject& copy = *engine::Instantiate(*bike, engine::Vector3(1, 2, 3), engine::Rotation::Euler(0, 90, 0), &parent);
+  engine::SceneObject& copy =
+      *engine::Instantiate(*bike, engine::Vector3(1, 2, 3), engine::Rotation::Euler(0, 90, 0), &parent);
   EXPECT_NEAR(glm::distance(copy.GetTransform().Position(), engine::Vector3(1, 2, 3)), 0.0f, 1e-5f);
   EXPECT_NEAR(copy.GetTransform().LocalPosition().x, -9.0f, 1e-5f);
   EXPECT_EQ(copy.Name(), "Bike") << "copies keep the template's name";

@@ -48,10 +48,10 @@ TEST_F(SceneFromContentTest, ASceneBuiltFromFilesRunsItsLifecycleAndSpawnsPrefab
   EXPECT_EQ(game.GetComponent<Probe>()->partner.Get(), scene.Find("/Spawner")->GetComponent<Probe>());
   EXPECT_EQ(game.GetComponent<Probe>()->other.Get(), &lid);
   EXPECT_EQ(lid.GetTransform().Position(), engine::Vector3(0, 1.5f, 0));
-  EXPECT_EQ(Probe::Journal(), (Journal{"Awake(partner /Spawner) /Game", "OnEnable /Game",
-                                       "Awake(partner /Game) /Spawner", "OnEnable /Spawner",
-                                       "Awake(partner /Spawner/Crate/Lid) /Spawner/Crate", "OnEnable /Spawner/Crate",
-                                       "Awake(partner none) /Spawner/Crate/Lid", "OnEnable /Spawner/Crate/Lid"}));
+  EXPECT_EQ(Probe::Journal(),
+            (Journal{"Awake(partner /Spawner) /Game", "OnEnable /Game", "Awake(partner /Game) /Spawner",
+                     "OnEnable /Spawner", "Awake(partner /Spawner/Crate/Lid) /Spawner/Crate", "OnEnable /Spawner/Crate",
+                     "Awake(partner none) /Spawner/Crate/Lid", "OnEnable /Spawner/Crate/Lid"}));
 
   Probe::Journal().clear();
   StepFrames(1);
@@ -63,8 +63,10 @@ TEST_F(SceneFromContentTest, ASceneBuiltFromFilesRunsItsLifecycleAndSpawnsPrefab
   ASSERT_NE(crate, nullptr);
   const auto& settings = *registry.Find<SO_TestSettings>("data/MeadowSettings");
   EXPECT_EQ(settings.spawn.Get(), crate);
-  engine::SceneObject& spawned = *engine::Instantiate(*settings.spawn, engine::Vector3(5, 0, 0), engine::Quaternion(1, 0, 0, 0));
-  EXPECT_EQ(spawned.GetComponent<Probe>()->partner.Get(), spawned.GetTransform().Find("Lid")->GetSceneObject().GetComponent<Probe>());
+  engine::SceneObject& spawned =
+      *engine::Instantiate(*settings.spawn, engine::Vector3(5, 0, 0), engine::Quaternion(1, 0, 0, 0));
+  EXPECT_EQ(spawned.GetComponent<Probe>()->partner.Get(),
+            spawned.GetTransform().Find("Lid")->GetSceneObject().GetComponent<Probe>());
   EXPECT_EQ(registry.Load<engine::Prefab>("prefabs/Missing"), nullptr);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "No asset \"prefabs/Missing\" was loaded"));
 
@@ -85,7 +87,8 @@ TEST_F(SceneFromContentTest, ASceneWhoseContentWasUnloadedLoadsEmptyWithAnError)
   StepFrames(1);
   EXPECT_EQ(ActiveScene().Name(), "Meadow");
   EXPECT_EQ(ActiveScene().ObjectCount(), 0u);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "The scene \"Meadow\" was unloaded with its content; it loads empty"));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Error, "The scene \"Meadow\" was unloaded with its content; it loads empty"));
 }
 
 }  // namespace

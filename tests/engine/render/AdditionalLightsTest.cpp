@@ -32,7 +32,9 @@ class AdditionalLightsTest : public testing_support::HeadlessFixture {
   Light& AddLight(LightType type, const Vector3& position, float range, float intensity = 1.0f) {
     return AddLightTo(Create("Light"), type, position, range, intensity);
   }
-  static engine::BoundingBox Box(const Vector3& centre) { return engine::BoundingBox::FromCenterExtents(centre, Vector3(0.5f)); }
+  static engine::BoundingBox Box(const Vector3& centre) {
+    return engine::BoundingBox::FromCenterExtents(centre, Vector3(0.5f));
+  }
   static std::vector<const Light*> LightsOf(const AdditionalLights& lights, uint32_t set) {
     std::vector<const Light*> found;
     found.reserve(static_cast<size_t>(lights.SetSize(set)));
@@ -47,7 +49,7 @@ TEST_F(AdditionalLightsTest, AnObjectTakesTheBrightestLightsThatReachItUpToTheLi
   row.reserve(9);
   for (int k = 0; k < 9; ++k) row.push_back(&AddLight(LightType::Point, Vector3(1.5f + k, 0, 0), 20.0f));
   Light& away = AddLight(LightType::Spot, Vector3(0, 3, 0), 20.0f, 100.0f);
-  away.GetTransform().SetForward(Vector3(0, 1, 0));  // shining up, away from the box
+  away.GetTransform().SetForward(Vector3(0, 1, 0));             // shining up, away from the box
   AddLight(LightType::Point, Vector3(0, 30, 0), 5.0f, 100.0f);  // too far for its range
   AddLight(LightType::Point, Vector3(0, 1, 0), 20.0f).SetEnabled(false);
   Light& dim = AddLight(LightType::Directional, Vector3(0), 0.0f, 1e-3f);  // a second sun lights everything, faintly
@@ -58,7 +60,8 @@ TEST_F(AdditionalLightsTest, AnObjectTakesTheBrightestLightsThatReachItUpToTheLi
   const uint32_t near = lights.SetFor(Box(Vector3(0)));
   const std::vector<const Light*> chosen = LightsOf(lights, near);
   ASSERT_EQ(chosen.size(), 8u);
-  EXPECT_EQ(chosen, std::vector<const Light*>(row.begin(), row.begin() + 8)) << "the farthest of the row and the dim sun lose";
+  EXPECT_EQ(chosen, std::vector<const Light*>(row.begin(), row.begin() + 8))
+      << "the farthest of the row and the dim sun lose";
   EXPECT_EQ(lights.SetFor(Box(Vector3(0.2f, 0, 0))), near) << "objects lit by the same lights share a set";
 
   const uint32_t far = lights.SetFor(Box(Vector3(200, 0, 0)));
@@ -80,7 +83,8 @@ class AdditionalLightPixels : public GlTestScene {
     engine::RenderSettings::Active().ambientSkyColor = Color(0, 0, 0, 1);
     engine::RenderSettings::Active().ambientGroundColor = Color(0, 0, 0, 1);
     camera = &AddCamera(Vector3(0, 10, -0.01f), Vector3(0, 0, 0));
-    AddObject("Floor", MakeBox(Vector3(40.0f, 0.2f, 40.0f)), std::make_shared<engine::Material>("lit"), Vector3(0, -0.1f, 0));
+    AddObject("Floor", MakeBox(Vector3(40.0f, 0.2f, 40.0f)), std::make_shared<engine::Material>("lit"),
+              Vector3(0, -0.1f, 0));
   }
   Light& AddLight(LightType type, const Vector3& position, float range, float intensity) {
     return AddLightTo(Create("Lamp"), type, position, range, intensity);
@@ -124,7 +128,7 @@ TEST_F(AdditionalLightPixels, ASpotLightLightsItsConeAndFadesAtItsEdge) {
   const Vector3 lamp(0, 4, 0);
   Light& spot = AddLight(LightType::Spot, lamp, 20.0f, 14.4f);
   spot.GetTransform().SetForward(Vector3(0, -1, 0));
-  spot.spotAngle = 40.0f;  // the edge 4 · tan 20° ≈ 1.46 m out
+  spot.spotAngle = 40.0f;       // the edge 4 · tan 20° ≈ 1.46 m out
   spot.innerSpotAngle = 30.0f;  // full light to 4 · tan 15° ≈ 1.07 m
   DrawFrame();
   ExpectAlongX({0.0f, 0.6f, 1.25f, 1.35f, 2.0f, 3.0f}, [&](const Vector3& point) {

@@ -29,7 +29,8 @@ struct Pixel {
 };
 
 // A box of the given size around its origin, one colour, flat faces (four vertices per face).
-inline std::shared_ptr<engine::Mesh> MakeBox(const engine::Vector3& size, const engine::Color& color = engine::Color(1.0f)) {
+inline std::shared_ptr<engine::Mesh> MakeBox(const engine::Vector3& size,
+                                             const engine::Color& color = engine::Color(1.0f)) {
   using engine::Vector3;
   const Vector3 h = size * 0.5f;
   const Vector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};

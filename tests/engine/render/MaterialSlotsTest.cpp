@@ -32,23 +32,27 @@ ModelPart Box(const Vector3& position, const Color& color, int slot) {
 
 TEST(MaterialSlotsTest, RecipePartsOfASlotFormItsSubMeshInSlotOrder) {
   std::optional<engine::ModelBuilder::Problem> problem;
-  const MeshData single = engine::ModelBuilder::Build({Box({0, 0, 0}, Color(1), 0), Box({2, 0, 0}, Color(1), 0)}, problem);
+  const MeshData single =
+      engine::ModelBuilder::Build({Box({0, 0, 0}, Color(1), 0), Box({2, 0, 0}, Color(1), 0)}, problem);
   ASSERT_FALSE(problem);
   EXPECT_TRUE(single.subMeshes.empty()) << "one slot: the mesh as it always was";
 
   // Slot 2 first, nothing in slot 1, two parts in slot 0.
-  const MeshData mesh = engine::ModelBuilder::Build(
-      {Box({4, 0, 0}, Color(0, 0, 1, 1), 2), Box({0, 0, 0}, Color(1, 0, 0, 1), 0), Box({2, 0, 0}, Color(1, 0, 0, 1), 0)},
-      problem);
+  const MeshData mesh =
+      engine::ModelBuilder::Build({Box({4, 0, 0}, Color(0, 0, 1, 1), 2), Box({0, 0, 0}, Color(1, 0, 0, 1), 0),
+                                   Box({2, 0, 0}, Color(1, 0, 0, 1), 0)},
+                                  problem);
   ASSERT_FALSE(problem);
   const uint32_t boxIndices = 36;
-  EXPECT_EQ(mesh.subMeshes, (std::vector<SubMesh>{{0, 2 * boxIndices}, {2 * boxIndices, 0}, {2 * boxIndices, boxIndices}}));
+  EXPECT_EQ(mesh.subMeshes,
+            (std::vector<SubMesh>{{0, 2 * boxIndices}, {2 * boxIndices, 0}, {2 * boxIndices, boxIndices}}));
   for (size_t i = 0; i < mesh.indices.size(); ++i) {
     const bool inLast = i >= 2 * boxIndices;
     EXPECT_EQ(mesh.positions[mesh.indices[i]].x > 3.0f, inLast) << "index " << i;
   }
 
-  const MeshData refused = engine::ModelBuilder::Build({Box({0, 0, 0}, Color(1), 0), Box({0, 0, 0}, Color(1), 16)}, problem);
+  const MeshData refused =
+      engine::ModelBuilder::Build({Box({0, 0, 0}, Color(1), 0), Box({0, 0, 0}, Color(1), 16)}, problem);
   ASSERT_TRUE(problem);
   EXPECT_EQ(problem->field, "parts[1].materialSlot");
   EXPECT_EQ(problem->message, "must be from 0 to 15");
@@ -59,7 +63,8 @@ class MaterialSlotPixels : public GlTestScene {
   // Two squares facing the camera, the left one sub-mesh 0 and the right one sub-mesh 1.
   static std::shared_ptr<engine::Mesh> TwoSquares() {
     auto mesh = std::make_shared<engine::Mesh>("two squares");
-    mesh->SetPositions({{-2, -1, 0}, {-0.2f, -1, 0}, {-0.2f, 1, 0}, {-2, 1, 0}, {0.2f, -1, 0}, {2, -1, 0}, {2, 1, 0}, {0.2f, 1, 0}});
+    mesh->SetPositions(
+        {{-2, -1, 0}, {-0.2f, -1, 0}, {-0.2f, 1, 0}, {-2, 1, 0}, {0.2f, -1, 0}, {2, -1, 0}, {2, 1, 0}, {0.2f, 1, 0}});
     mesh->SetColors(std::vector<Color>(8, Color(1)));
     // Clockwise as the camera at −z sees them: the front.
     mesh->SetIndices({0, 2, 1, 0, 3, 2, 4, 6, 5, 4, 7, 6});

@@ -59,7 +59,8 @@ std::vector<ShapeCase> Cases() {
   capsule.height = 3;
   capsule.segments = 64;
   capsule.rings = 16;
-  cases.push_back({"capsule", capsule, {-0.5f, -1.5f, -0.5f}, {0.5f, 1.5f, 0.5f}, PI * 0.25 * 2 + 4.0 / 3.0 * PI * 0.125, 0.02});
+  cases.push_back(
+      {"capsule", capsule, {-0.5f, -1.5f, -0.5f}, {0.5f, 1.5f, 0.5f}, PI * 0.25 * 2 + 4.0 / 3.0 * PI * 0.125, 0.02});
   ModelPart ell = Part(ModelShape::Extrude);  // an L, clockwise: the builder turns it round
   ell.profile = {{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}};
   ell.depth = 0.5f;

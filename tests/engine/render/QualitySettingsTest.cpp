@@ -54,7 +54,9 @@ TEST_F(QualitySettingsTest, TheRendererFollowsTheCurrentLevelAndRefusesOnesOutsi
     lamp.range = 6.0f;
     lamp.intensity = 0.6f;
   }
-  const auto boxBrightness = [&] { return AtScreenPoint(camera.WorldToScreenPoint(Vector3(0, 0.5f, -0.5f))).Brightness(); };
+  const auto boxBrightness = [&] {
+    return AtScreenPoint(camera.WorldToScreenPoint(Vector3(0, 0.5f, -0.5f))).Brightness();
+  };
 
   auto low = Level(512, 1, 1), high = Level(4096, 4, 8), dark = Level(1024, 1, 0, false);
   QualitySettings::SetLevels({low.get(), high.get(), dark.get()}, 0);
@@ -106,8 +108,9 @@ TEST_F(QualitySettingsTest, TheRendererFollowsTheCurrentLevelAndRefusesOnesOutsi
 TEST(QualityContentTest, TheShippedLevelsLoadLowestFirstAndCostWhatTheyShould) {
   engine::RegisterRenderTypes();
   engine::AssetRegistry assets;
-  const engine::LoadResult loaded = assets.LoadFiles(render_testing::ShippedContentFiles(
-      {"data/quality/Low.json", "data/quality/Medium.json", "data/quality/High.json", "data/quality/QualityLevels.json"}));
+  const engine::LoadResult loaded = assets.LoadFiles(
+      render_testing::ShippedContentFiles({"data/quality/Low.json", "data/quality/Medium.json",
+                                           "data/quality/High.json", "data/quality/QualityLevels.json"}));
   ASSERT_TRUE(loaded.ok) << (loaded.errors.empty() ? "" : loaded.errors.front());
   const auto* levels = assets.Find<engine::QualityLevels>("data/quality/QualityLevels");
   ASSERT_NE(levels, nullptr);
@@ -127,10 +130,12 @@ TEST(QualityContentTest, TheShippedLevelsLoadLowestFirstAndCostWhatTheyShould) {
   EXPECT_EQ(QualitySettings::CurrentPipeline(), &medium);
   QualitySettings::Reset();
 
-  const engine::LoadResult bad = assets.LoadFiles(
-      {{"data/Bad.json", "content/data/Bad.json", R"({"asset": "RenderPipelineAsset", "fields": {"shadowResolution": 1000}})"}});
+  const engine::LoadResult bad =
+      assets.LoadFiles({{"data/Bad.json", "content/data/Bad.json",
+                         R"({"asset": "RenderPipelineAsset", "fields": {"shadowResolution": 1000}})"}});
   ASSERT_FALSE(bad.ok);
-  EXPECT_EQ(bad.errors, std::vector<std::string>{"content/data/Bad.json: shadowResolution: must be a power of two from 64 to 8192"});
+  EXPECT_EQ(bad.errors, std::vector<std::string>{
+                            "content/data/Bad.json: shadowResolution: must be a power of two from 64 to 8192"});
 }
 
 }  // namespace

@@ -24,9 +24,7 @@ class PaintPass : public engine::RenderPass {
   ~PaintPass() override { *alive = false; }
   engine::RenderPassEvent Event() const override { return engine::RenderPassEvent::BeforeTransparent; }
   bool ReadsTarget() const override { return false; }
-  void Execute(const engine::RenderContext& context) override {
-    context.renderer->ClearTarget(*context.target, color);
-  }
+  void Execute(const engine::RenderContext& context) override { context.renderer->ClearTarget(*context.target, color); }
   Color color{0.0f};
 
  private:

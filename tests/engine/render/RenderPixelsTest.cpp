@@ -57,7 +57,8 @@ TEST_F(RenderPixelsTest, CullingDropsWhatIsBehindTheCameraOrOnAnotherLayer) {
   AddObject("In front", MakeBox(Vector3(1.0f)), Unlit(Color(0, 1, 0, 1)), Vector3(0, 0, 8));
   AddObject("Behind", MakeBox(Vector3(1.0f)), Unlit(Color(1, 0, 0, 1)), Vector3(0, 0, -8));
   AddObject("Beyond far", MakeBox(Vector3(1.0f)), Unlit(Color(1, 0, 0, 1)), Vector3(0, 0, 2000));
-  engine::MeshRenderer& hidden = AddObject("Other layer", MakeBox(Vector3(1.0f)), Unlit(Color(1, 0, 0, 1)), Vector3(1, 0, 6));
+  engine::MeshRenderer& hidden =
+      AddObject("Other layer", MakeBox(Vector3(1.0f)), Unlit(Color(1, 0, 0, 1)), Vector3(1, 0, 6));
   hidden.GetSceneObject().SetLayer(5);
   DrawFrame();
 
@@ -106,8 +107,8 @@ TEST_F(RenderPixelsTest, TheLightsShadowFallsOnTheGroundBesideTheCaster) {
   const Pixel open = AtScreenPoint(camera.WorldToScreenPoint(Vector3(-2, 0, 0)));
   EXPECT_GT(renderer->Stats().shadowCasters, 0);
   EXPECT_GT(open.Brightness(), 0);
-  EXPECT_LT(shadowed.Brightness(), open.Brightness() * 6 / 10) << "shadowed " << shadowed.Brightness() << ", open "
-                                                                   << open.Brightness();
+  EXPECT_LT(shadowed.Brightness(), open.Brightness() * 6 / 10)
+      << "shadowed " << shadowed.Brightness() << ", open " << open.Brightness();
 
   light.shadows = engine::LightShadows::None;
   DrawFrame();
@@ -204,7 +205,8 @@ TEST_F(RenderPixelsTest, ObjectsWithABrokenOrMissingShaderAreSkippedAndReportedO
   testing_support::TempDirectory directory;
   {
     std::ofstream(directory.Path() / "broken.vert") << "#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n";
-    std::ofstream(directory.Path() / "broken.frag") << "#version 330 core\nout vec4 c;\nvoid main() { c = nonsense; }\n";
+    std::ofstream(directory.Path() / "broken.frag")
+        << "#version 330 core\nout vec4 c;\nvoid main() { c = nonsense; }\n";
   }
   engine::ShaderLibrary library(directory.Path());
   EXPECT_EQ(library.Get("broken"), nullptr);
@@ -259,7 +261,8 @@ namespace {
 
 TEST_F(RenderPixelsTest, AntialiasingSmoothsEdgesAndTheFrameStillArrives) {
   AddCamera(Vector3(0, 0, -5), Vector3(0, 0, 0));
-  engine::MeshRenderer& tilted = AddObject("Tilted", MakeBox(Vector3(2.0f, 2.0f, 0.1f)), Unlit(Color(1, 1, 1, 1)), Vector3(0));
+  engine::MeshRenderer& tilted =
+      AddObject("Tilted", MakeBox(Vector3(2.0f, 2.0f, 0.1f)), Unlit(Color(1, 1, 1, 1)), Vector3(0));
   tilted.GetTransform().SetRotation(engine::Rotation::Euler(0, 0, 30));
   auto partlyCovered = [this]() {
     int width = 0, height = 0;
@@ -299,7 +302,8 @@ TEST_F(RenderPixelsTest, AuthoredRenderersDrawTheirRecipeAndShareOneBatch) {
 
   engine::Camera& camera = AddCamera(Vector3(0, 0, -8), Vector3(0, 0, 0));
   const Vector3 places[] = {{-2, 0, 0}, {0, 0, 0}, {2, 0, 0}};
-  for (const Vector3& place : places) ASSERT_NE(engine::Instantiate(*prefab, place, engine::Rotation::Identity()), nullptr);
+  for (const Vector3& place : places)
+    ASSERT_NE(engine::Instantiate(*prefab, place, engine::Rotation::Identity()), nullptr);
   DrawFrame();
   EXPECT_EQ(renderer->Stats().drawCalls, 1);
   EXPECT_EQ(renderer->Stats().instancesDrawn, 3);

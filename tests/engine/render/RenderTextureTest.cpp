@@ -90,8 +90,9 @@ TEST_F(RenderTextureTest, AMultisampledTextureIsResolvedWithSmoothEdges) {
 TEST(RenderTextureContentTest, LoadsWithItsSizeAndRefusesSizesOutOfRange) {
   engine::RegisterRenderTypes();
   engine::AssetRegistry assets;
-  engine::LoadResult loaded = assets.LoadFiles(
-      {{"data/Plan.json", "content/data/Plan.json", R"({"renderTexture": {"width": 640, "height": 320, "antiAliasing": 4}})"}});
+  engine::LoadResult loaded =
+      assets.LoadFiles({{"data/Plan.json", "content/data/Plan.json",
+                         R"({"renderTexture": {"width": 640, "height": 320, "antiAliasing": 4}})"}});
   ASSERT_TRUE(loaded.ok) << (loaded.errors.empty() ? "" : loaded.errors.front());
   const auto* plan = assets.Find<engine::RenderTexture>("data/Plan");
   ASSERT_NE(plan, nullptr);

@@ -65,11 +65,13 @@ TEST_F(SceneEnvironmentTest, AScenesEnvironmentAppliesItsProfileWhenItWakes) {
   empty.AddComponent<engine::SceneEnvironment>();
   empty.SetActive(true);
   EXPECT_EQ(log.Texts(engine::LogLevel::Warning),
-            std::vector<std::string>{"SceneEnvironment on 'Empty' has no profile; the scene keeps the render settings it had"});
+            std::vector<std::string>{
+                "SceneEnvironment on 'Empty' has no profile; the scene keeps the render settings it had"});
   EXPECT_FLOAT_EQ(settings.fog.startDistance, 40.0f);
 
-  const engine::LoadResult bad = assets.LoadFiles({{"data/Bad.json", "content/data/Bad.json",
-                                                    R"({"asset": "EnvironmentProfile", "fields": {"fog": {"maxOpacity": 2}}})"}});
+  const engine::LoadResult bad =
+      assets.LoadFiles({{"data/Bad.json", "content/data/Bad.json",
+                         R"({"asset": "EnvironmentProfile", "fields": {"fog": {"maxOpacity": 2}}})"}});
   ASSERT_FALSE(bad.ok);
   EXPECT_EQ(bad.errors, std::vector<std::string>{"content/data/Bad.json: fog.maxOpacity: must be from 0 to 1"});
 }

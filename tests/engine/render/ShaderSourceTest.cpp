@@ -19,12 +19,13 @@ TEST(RenderShaderSourceTest, TheVersionLineBecomesTheTargetsPreambleWithDefinesA
   const std::string file = "#version 330 core\r\nuniform vec4 uColor;\nvoid main() {}\n";
   std::string out, error;
   ASSERT_TRUE(ShaderSource::Prepare(file, ShaderStage::Fragment, ShaderDialect::GlslEs300, {"TEXTURED"}, out, error));
-  EXPECT_EQ(out,
-            "#version 300 es\n"
-            "precision highp float;\nprecision highp int;\nprecision highp sampler2D;\nprecision highp sampler2DShadow;\n"
-            "#define TEXTURED\n"
-            "#line 2\n"
-            "uniform vec4 uColor;\nvoid main() {}\n");
+  EXPECT_EQ(
+      out,
+      "#version 300 es\n"
+      "precision highp float;\nprecision highp int;\nprecision highp sampler2D;\nprecision highp sampler2DShadow;\n"
+      "#define TEXTURED\n"
+      "#line 2\n"
+      "uniform vec4 uColor;\nvoid main() {}\n");
 
   ASSERT_TRUE(ShaderSource::Prepare(file, ShaderStage::Vertex, ShaderDialect::Glsl330, {}, out, error));
   EXPECT_EQ(out, "#version 330 core\n#line 2\nuniform vec4 uColor;\nvoid main() {}\n");
@@ -54,8 +55,8 @@ TEST(RenderShaderSourceTest, IncludesAreReplacedByTheirFilesWithLineNumbersKept)
     return true;
   };
   std::string out, error;
-  ASSERT_TRUE(ShaderSource::ExpandIncludes("#version 330 core\n  #include \"light.glsl\"\nvoid main() {}\n", read, out,
-                                           error))
+  ASSERT_TRUE(
+      ShaderSource::ExpandIncludes("#version 330 core\n  #include \"light.glsl\"\nvoid main() {}\n", read, out, error))
       << error;
   EXPECT_EQ(out,
             "#version 330 core\n"
@@ -75,7 +76,8 @@ TEST(RenderShaderSourceTest, IncludesAreReplacedByTheirFilesWithLineNumbersKept)
   const Case cases[] = {
       {"a\n#include \"none.glsl\"\n", "line 2: cannot read the include \"none.glsl\""},
       {"#include \"loop.glsl\"\n", "loop.glsl: line 1: \"loop.glsl\" includes itself"},
-      {"#include \"../secret.glsl\"\n", "line 1: an include names a file of the shader folder: \"../secret.glsl\" is not one"},
+      {"#include \"../secret.glsl\"\n",
+       "line 1: an include names a file of the shader folder: \"../secret.glsl\" is not one"},
       {"#include <math.glsl>\n", "line 1: an include takes one file name in double quotes"},
       {"#include \"math.glsl\" extra\n", "line 1: an include takes one file name in double quotes"},
   };

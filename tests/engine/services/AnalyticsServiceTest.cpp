@@ -48,9 +48,9 @@ TEST_F(AnalyticsServiceTest, EventsAreAppendedAsJsonLinesWithTheirParametersInOr
   // A later run appends to what the earlier one wrote.
   AnalyticsService service(directory.Path());
   service.SetCollectionEnabled(true);
-  EXPECT_TRUE(service.LogEvent("graphics_quality", {{AnalyticsService::PARAMETER_ITEM_NAME, "High"},
-                                                    {"big", std::int64_t{1} << 40},
-                                                    {"flag", true}}));
+  EXPECT_TRUE(service.LogEvent(
+      "graphics_quality",
+      {{AnalyticsService::PARAMETER_ITEM_NAME, "High"}, {"big", std::int64_t{1} << 40}, {"flag", true}}));
   EXPECT_TRUE(service.LogEvent("no_parameters"));
 
   const std::vector<std::string> lines = Lines(directory.Path() / "analytics.jsonl");

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <stdexcept>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,20 +104,21 @@ TEST_P(CrashReporterTest, WritesOneReportAndDiesOfTheSameSignal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Crashes, CrashReporterTest,
-    ::testing::Values(
-        CrashCase{"InvalidWrite", [] { guardPage[16] = 1; }, SIGSEGV, "SIGSEGV (signal 11), address 0x"},
-        CrashCase{"StackOverflow", [] { std::exit(Recurse(0)); }, SIGSEGV, "SIGSEGV (signal 11)"},
-        CrashCase{"Abort", [] { std::abort(); }, SIGABRT, "SIGABRT (signal 6)"},
-        CrashCase{"FloatingPoint", [] { raise(SIGFPE); }, SIGFPE, "SIGFPE (signal 8)"},
-        CrashCase{"IllegalInstruction", [] { raise(SIGILL); }, SIGILL, "SIGILL (signal 4)"},
-        CrashCase{"BusError", [] { raise(SIGBUS); }, SIGBUS, "SIGBUS (signal 7)"},
-        CrashCase{"UnhandledException", [] {
-                    // Escaping a thread's function is as uncaught as it gets (the test body would catch it).
-                    std::thread([] { throw std::runtime_error("the chain snapped"); }).join();
-                  }, SIGABRT,
-                  "unhandled exception std::runtime_error: the chain snapped\n"},
-        CrashCase{"TerminateWithoutException", [] { std::terminate(); }, SIGABRT,
-                  "std::terminate called without an active exception\n"}),
+    ::testing::Values(CrashCase{"InvalidWrite", [] { guardPage[16] = 1; }, SIGSEGV, "SIGSEGV (signal 11), address 0x"},
+                      CrashCase{"StackOverflow", [] { std::exit(Recurse(0)); }, SIGSEGV, "SIGSEGV (signal 11)"},
+                      CrashCase{"Abort", [] { std::abort(); }, SIGABRT, "SIGABRT (signal 6)"},
+                      CrashCase{"FloatingPoint", [] { raise(SIGFPE); }, SIGFPE, "SIGFPE (signal 8)"},
+                      CrashCase{"IllegalInstruction", [] { raise(SIGILL); }, SIGILL, "SIGILL (signal 4)"},
+                      CrashCase{"BusError", [] { raise(SIGBUS); }, SIGBUS, "SIGBUS (signal 7)"},
+                      CrashCase{"UnhandledException",
+                                [] {
+                                  // Escaping a thread's function is as uncaught as it gets (the test body would catch
+                                  // it).
+                                  std::thread([] { throw std::runtime_error("the chain snapped"); }).join();
+                                },
+                                SIGABRT, "unhandled exception std::runtime_error: the chain snapped\n"},
+                      CrashCase{"TerminateWithoutException", [] { std::terminate(); }, SIGABRT,
+                                "std::terminate called without an active exception\n"}),
     [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.name); });
 
 TEST(CrashReporterInstall, UninstallPutsBackThePreviousHandler) {

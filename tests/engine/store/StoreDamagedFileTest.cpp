@@ -105,47 +105,51 @@ TEST_P(StoreDamagedFileTest, IsMovedAsideAndTheStoreStartsEmptyWithAHealthyFile)
   EXPECT_EQ(check.ColumnText(0), "ok");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, StoreDamagedFileTest,
-    ::testing::Values(
-        DamageCase{"GarbageBytes",
-                   [](const fs::path& file) { WriteBytes(file, std::string(5000, '\x5a') + "not sqlite"); },
-                   "file is not a database"},
-        DamageCase{"TruncatedDatabase",
-                   [](const fs::path& file) {
-                     WriteLargeStore(file);
-                     fs::resize_file(file, fs::file_size(file) / 2);
-                   },
-                   "malformed"},
-        DamageCase{"OverwrittenPages",
-                   [](const fs::path& file) {
-                     WriteLargeStore(file);
-                     std::string bytes = ReadBytes(file);
-                     // Scribble over the second half, page headers and all; the header stays valid.
-                     for (std::size_t i = bytes.size() / 2; i < bytes.size(); i += 7) bytes[i] = '\x7f';
-                     WriteBytes(file, bytes);
-                   },
-                   "quick check failed"},
-        DamageCase{"ForeignSqliteDatabase",
-                   [](const fs::path& file) { Exec(file, "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT)"); },
-                   "foreign SQLite database"},
-        DamageCase{"OurHeaderWithoutTheTable",
-                   [](const fs::path& file) {
-                     const std::string sql = "CREATE TABLE other (x); PRAGMA application_id = " +
-                                             std::to_string(KeyValueStore::APPLICATION_ID) +
-                                             "; PRAGMA user_version = 1";
-                     Exec(file, sql.c_str());
-                   },
-                   "wrong schema"},
-        DamageCase{"UnknownSchemaVersion",
-                   [](const fs::path& file) {
-                     {
-                       KeyValueStore store(file);
-                     }
-                     Exec(file, "PRAGMA user_version = 99");
-                   },
-                   "unknown schema version 99"}),
-    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, StoreDamagedFileTest,
+                         ::testing::Values(DamageCase{"GarbageBytes",
+                                                      [](const fs::path& file) {
+                                                        WriteBytes(file, std::string(5000, '\x5a') + "not sqlite");
+                                                      },
+                                                      "file is not a database"},
+                                           DamageCase{"TruncatedDatabase",
+                                                      [](const fs::path& file) {
+                                                        WriteLargeStore(file);
+                                                        fs::resize_file(file, fs::file_size(file) / 2);
+                                                      },
+                                                      "malformed"},
+                                           DamageCase{"OverwrittenPages",
+                                                      [](const fs::path& file) {
+                                                        WriteLargeStore(file);
+                                                        std::string bytes = ReadBytes(file);
+                                                        // Scribble over the second half, page headers and all; the
+                                                        // header stays valid.
+                                                        for (std::size_t i = bytes.size() / 2; i < bytes.size(); i += 7)
+                                                          bytes[i] = '\x7f';
+                                                        WriteBytes(file, bytes);
+                                                      },
+                                                      "quick check failed"},
+                                           DamageCase{"ForeignSqliteDatabase",
+                                                      [](const fs::path& file) {
+                                                        Exec(file,
+                                                             "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT)");
+                                                      },
+                                                      "foreign SQLite database"},
+                                           DamageCase{"OurHeaderWithoutTheTable",
+                                                      [](const fs::path& file) {
+                                                        const std::string sql =
+                                                            "CREATE TABLE other (x); PRAGMA application_id = " +
+                                                            std::to_string(KeyValueStore::APPLICATION_ID) +
+                                                            "; PRAGMA user_version = 1";
+                                                        Exec(file, sql.c_str());
+                                                      },
+                                                      "wrong schema"},
+                                           DamageCase{"UnknownSchemaVersion",
+                                                      [](const fs::path& file) {
+                                                        { KeyValueStore store(file); }
+                                                        Exec(file, "PRAGMA user_version = 99");
+                                                      },
+                                                      "unknown schema version 99"}),
+                         [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST(StoreDamagedFile, StaleJournalFilesMoveWithTheFileAndNeverReachTheNewOne) {
   testing_support::TempDirectory directory;

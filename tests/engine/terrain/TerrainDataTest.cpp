@@ -54,7 +54,8 @@ TEST(TerrainDataTest, InterpolatedHeightAndNormalFollowAnInclinedPlane) {
     for (int x = 0; x < 9; ++x) heights[static_cast<size_t>(z) * 9 + x] = 0.25f + 0.5f * static_cast<float>(x) / 8.0f;
   ASSERT_TRUE(data.SetHeights(heights));
 
-  for (const float u : {0.0f, 0.3f, 0.55f, 1.0f}) EXPECT_NEAR(data.GetInterpolatedHeight(u, 0.7f), 40.0f * (0.25f + 0.5f * u), 1e-4f);
+  for (const float u : {0.0f, 0.3f, 0.55f, 1.0f})
+    EXPECT_NEAR(data.GetInterpolatedHeight(u, 0.7f), 40.0f * (0.25f + 0.5f * u), 1e-4f);
   EXPECT_NEAR(data.GetInterpolatedHeight(2.0f, 0.5f), 30.0f, 1e-4f) << "clamped to the far edge";
   const Vector3 expected = glm::normalize(Vector3(-0.2f, 1.0f, 0.0f));
   for (const Vector3& normal : {data.GetSampleNormal(0, 0), data.GetSampleNormal(4, 4), data.GetSampleNormal(8, 8),

@@ -9,11 +9,11 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainCollider.h"
 #include "engine/terrain/TerrainData.h"
 #include "engine/terrain/TerrainMeshBuilder.h"
-#include "engine/render/RenderTarget.h"
 #include "tests/engine/render/GlTestScene.h"
 #include "tests/support/HeadlessFixture.h"
 
@@ -79,14 +79,18 @@ TEST_F(TerrainObjectTest, TheSampledHeightAndTheColliderAgreeAndNothingIsMeshedW
   EXPECT_EQ(terrain.GetMesh(), nullptr) << "no render system, no mesh";
   EXPECT_EQ(object.GetComponent<engine::MeshRenderer>(), nullptr);
 
-  for (const Vector3& probe : {Vector3(100.0f, 0.0f, 24.0f), Vector3(131.0f, 0.0f, 57.5f), Vector3(163.9f, 0.0f, 83.0f)}) {
+  for (const Vector3& probe :
+       {Vector3(100.0f, 0.0f, 24.0f), Vector3(131.0f, 0.0f, 57.5f), Vector3(163.9f, 0.0f, 83.0f)}) {
     engine::RaycastHit hit;
     ASSERT_TRUE(engine::Physics::Raycast(probe + Vector3(0.0f, 100.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f), hit));
     // Bilinear sampling and the collider's triangles differ inside a cell only by the bumps' curvature.
     EXPECT_NEAR(hit.point.y, terrain.SampleHeight(probe), 0.35f) << probe.x << ", " << probe.z;
-    EXPECT_NEAR(hit.point.y, -3.0f + object.GetComponent<engine::TerrainCollider>()->SampleHeight(probe.x - 100.0f, probe.z - 20.0f), 2e-3f);
+    EXPECT_NEAR(hit.point.y,
+                -3.0f + object.GetComponent<engine::TerrainCollider>()->SampleHeight(probe.x - 100.0f, probe.z - 20.0f),
+                2e-3f);
   }
-  EXPECT_FLOAT_EQ(terrain.SampleHeight(Vector3(100.0f + 4.0f * 3, 0.0f, 20.0f + 4.0f * 5)), -3.0f + data->GetHeight(3, 5));
+  EXPECT_FLOAT_EQ(terrain.SampleHeight(Vector3(100.0f + 4.0f * 3, 0.0f, 20.0f + 4.0f * 5)),
+                  -3.0f + data->GetHeight(3, 5));
 }
 
 class DrawnTerrainTest : public render_testing::GlTestScene {};

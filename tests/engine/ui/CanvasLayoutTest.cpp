@@ -54,7 +54,8 @@ TEST_F(CanvasLayout, AnchoredRectsOnScreensOfEveryShape) {
     EXPECT_NEAR(canvas.ScaleFactor(), s, 1e-4f) << c.name;
     ExpectRect(corner.ScreenRect(), {20 * s, H - 120 * s, 200 * s, 100 * s}, std::string(c.name) + " corner");
     ExpectRect(bar.ScreenRect(), {20 * s, 10 * s, W - 40 * s, 80 * s}, std::string(c.name) + " bar");
-    ExpectRect(centre.ScreenRect(), {W / 2 - 150 * s, H / 2 - 150 * s, 300 * s, 300 * s}, std::string(c.name) + " centre");
+    ExpectRect(centre.ScreenRect(), {W / 2 - 150 * s, H / 2 - 150 * s, 300 * s, 300 * s},
+               std::string(c.name) + " centre");
     ExpectRect(button.ScreenRect(), {W - c.insets.right - 100 * s, c.insets.bottom, 100 * s, 50 * s},
                std::string(c.name) + " safe-area button");
     const float barWidth = W - 40 * s;

@@ -109,7 +109,8 @@ TEST_F(EventSystemTest, DraggingStartsPastTheThresholdAndNeverClicks) {
   Touches({At(0, CENTRE, TouchPhase::Moved)});
   Touches({At(0, CENTRE, TouchPhase::Ended)});
   EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(recorder.events, (std::vector<std::string>{"begin@640,390", "drag@640,390", "drag@640,360", "end@640,360"}));
+  EXPECT_EQ(recorder.events,
+            (std::vector<std::string>{"begin@640,390", "drag@640,390", "drag@640,360", "end@640,360"}));
 }
 
 TEST_F(EventSystemTest, EachFingerIsTrackedOnItsOwn) {
@@ -121,13 +122,15 @@ TEST_F(EventSystemTest, EachFingerIsTrackedOnItsOwn) {
   const Vector2 onWorld(50, 50);
 
   Touches({At(0, onLeft, TouchPhase::Began)});
-  Touches({At(0, onLeft, TouchPhase::Stationary), At(1, onRight, TouchPhase::Began), At(2, onWorld, TouchPhase::Began)});
+  Touches(
+      {At(0, onLeft, TouchPhase::Stationary), At(1, onRight, TouchPhase::Began), At(2, onWorld, TouchPhase::Began)});
   EXPECT_TRUE(left.IsPressed());
   EXPECT_TRUE(right.IsPressed());
   EXPECT_TRUE(events.IsPointerOverUi(0));
   EXPECT_TRUE(events.IsPointerOverUi(1));
   EXPECT_FALSE(events.IsPointerOverUi(2));  // this one is for the 3D world
-  Touches({At(0, onLeft, TouchPhase::Stationary), At(1, onRight, TouchPhase::Ended), At(2, onWorld, TouchPhase::Moved)});
+  Touches(
+      {At(0, onLeft, TouchPhase::Stationary), At(1, onRight, TouchPhase::Ended), At(2, onWorld, TouchPhase::Moved)});
   EXPECT_EQ(rightClicks, 1);
   EXPECT_EQ(leftClicks, 0);
   EXPECT_TRUE(left.IsPressed());

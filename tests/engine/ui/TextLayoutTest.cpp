@@ -30,9 +30,10 @@ TEST(RichText, TagsSetColourBoldSizeAndDecorations) {
   TextSettings settings;
   settings.fontSize = 20.0f;
   settings.color = Color(0.5f, 0.5f, 0.5f, 0.8f);
-  const TextLayout layout = LayOut("a<color=#FF0000>b<b>c</b></color><size=40>d</size><color=#00FF0080>e</color>"
-                                   "<color=yellow>f</color><size=50%>g</size><i>h</i>",
-                                   settings, UiRect{0, -100, 1000, 100});
+  const TextLayout layout = LayOut(
+      "a<color=#FF0000>b<b>c</b></color><size=40>d</size><color=#00FF0080>e</color>"
+      "<color=yellow>f</color><size=50%>g</size><i>h</i>",
+      settings, UiRect{0, -100, 1000, 100});
   ASSERT_EQ(Codepoints(layout), U"abcdefgh");
   const auto& g = layout.glyphs;
   EXPECT_EQ(g[0].color, settings.color);
@@ -74,7 +75,7 @@ TEST(RichText, MalformedTagsAndBytesStayVisible) {
       {"<size=12px>q", U"<size=12px>q"},
       {"x<b", U"x<b"},
       {"\xC3(\xE2\x82", U"\uFFFD(\uFFFD"},  // a broken sequence becomes one replacement each
-      {"\xC0\xAFz", U"\uFFFDz"},              // overlong
+      {"\xC0\xAFz", U"\uFFFDz"},            // overlong
   };
   for (const Case& c : cases) {
     std::u32string shown;
@@ -133,7 +134,8 @@ TEST(TextLayout, WrapsAtWordsAlignsAndBreaksLongWords) {
   const float wide = 2 * word + space + 40.0f;
   const TextLayout justified = LayOut("hello hello hello", settings, UiRect{0, -100, wide, 100});
   ASSERT_EQ(justified.lineCount, 2);
-  EXPECT_NEAR(justified.glyphs[9].quad.x - justified.glyphs[5].quad.x, wrapped.glyphs[9].quad.x - wrapped.glyphs[5].quad.x, 0.01f);
+  EXPECT_NEAR(justified.glyphs[9].quad.x - justified.glyphs[5].quad.x,
+              wrapped.glyphs[9].quad.x - wrapped.glyphs[5].quad.x, 0.01f);
   EXPECT_NEAR(justified.glyphs[5].quad.x - wrapped.glyphs[5].quad.x, 40.0f, 0.01f);  // the one gap takes all the slack
   EXPECT_NEAR(justified.glyphs[10].quad.x, wrapped.glyphs[10].quad.x, 0.01f);
   settings.horizontal = HorizontalAlignment::Left;
@@ -142,7 +144,8 @@ TEST(TextLayout, WrapsAtWordsAlignsAndBreaksLongWords) {
   const TextLayout bottom = LayOut("hello", settings, UiRect{0, -100, 300, 100});
   settings.vertical = VerticalAlignment::Top;
   const TextLayout top = LayOut("hello", settings, UiRect{0, -100, 300, 100});
-  EXPECT_NEAR(top.glyphs[0].quad.y - bottom.glyphs[0].quad.y, 100.0f - (TestFont().Ascender() - TestFont().Descender()) * 20.0f, 0.01f);
+  EXPECT_NEAR(top.glyphs[0].quad.y - bottom.glyphs[0].quad.y,
+              100.0f - (TestFont().Ascender() - TestFont().Descender()) * 20.0f, 0.01f);
 }
 
 TEST(TextLayout, AutoSizePicksTheLargestSizeThatFits) {

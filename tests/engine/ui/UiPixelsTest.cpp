@@ -98,7 +98,8 @@ TEST_F(UiPixels, ImagesAndTextLandWhereTheirRectsSay) {
     const Pixel p = At(x, y);
     EXPECT_TRUE(p.r == 255 && p.g == 0 && p.b == 0) << x << "," << y;
   }
-  for (auto [x, y] : {std::pair{19, 50}, {81, 50}, {50, 29}, {50, 71}}) EXPECT_TRUE(IsBackground(At(x, y))) << x << "," << y;
+  for (auto [x, y] : {std::pair{19, 50}, {81, 50}, {50, 29}, {50, 71}})
+    EXPECT_TRUE(IsBackground(At(x, y))) << x << "," << y;
   // Horizontal fill: the left half only.
   EXPECT_EQ(At(130, 50).g, 255);
   EXPECT_EQ(At(158, 50).g, 255);
@@ -146,7 +147,8 @@ TEST_F(UiPixels, ImagesAndTextLandWhereTheirRectsSay) {
   dot.sprite = &disc;
   DrawFrame();
   const Pixel magenta = At(540, 50);
-  EXPECT_TRUE(magenta.r == 255 && magenta.g == 0 && magenta.b == 255) << magenta.r << " " << magenta.g << " " << magenta.b;
+  EXPECT_TRUE(magenta.r == 255 && magenta.g == 0 && magenta.b == 255)
+      << magenta.r << " " << magenta.g << " " << magenta.b;
   EXPECT_TRUE(IsBackground(At(522, 32)));  // outside the disc, inside its rect
   int newLit = 0;
   for (int y = 200; y < 260; ++y)

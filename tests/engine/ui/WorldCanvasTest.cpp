@@ -127,7 +127,8 @@ TEST_F(WorldCanvasTest, DrawsInTheSceneDepthTestedAndBlended) {
   panel.GetTransform().SetRotation(Rotation::Euler(0, 60, 0));
   DrawFrame();
   const Pixel vacated = AtWorld(Vector3(-3.5f, -1.0f, 0.0f));
-  EXPECT_TRUE(vacated.r == 255 && vacated.g == 255 && vacated.b == 0) << vacated.r << " " << vacated.g << " " << vacated.b;
+  EXPECT_TRUE(vacated.r == 255 && vacated.g == 255 && vacated.b == 0)
+      << vacated.r << " " << vacated.g << " " << vacated.b;
   const Pixel turned = AtWorld(panel.GetTransform().TransformPoint(Vector3(-100.0f, -50.0f, 0.0f)));
   EXPECT_TRUE(turned.r == 255 && turned.g == 0 && turned.b == 0) << turned.r << " " << turned.g << " " << turned.b;
 }

@@ -21,7 +21,9 @@ class RecordedFlightTest : public GameplayAudioFixture {
     GameplayAudioFixture::BeforeBuild();
     game::PrefsManager::SaveBool(game::Constants::KEY_AUDIO, SoundOn());
     engine::ClipSynthesis::RunToEnd(registry, engine->Tasks());
-    audio->SetRecorder([this](const int16_t* samples, size_t frames) { recorded.insert(recorded.end(), samples, samples + 2 * frames); });
+    audio->SetRecorder([this](const int16_t* samples, size_t frames) {
+      recorded.insert(recorded.end(), samples, samples + 2 * frames);
+    });
   }
 
   // Pedals off and engages the propeller: every loop and the music have a part in it.
@@ -40,7 +42,8 @@ class RecordedFlightTest : public GameplayAudioFixture {
   float Rms() const {
     double sum = 0.0;
     for (const int16_t sample : recorded) sum += static_cast<double>(sample) * sample;
-    return recorded.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / static_cast<double>(recorded.size())) / 32767.0);
+    return recorded.empty() ? 0.0f
+                            : static_cast<float>(std::sqrt(sum / static_cast<double>(recorded.size())) / 32767.0);
   }
 
   std::vector<int16_t> recorded;

@@ -18,11 +18,11 @@
 namespace {
 
 // The cues the game plays, by clip.
-constexpr const char* CUES[] = {"sounds/flight/Wind", "sounds/flight/Gravel", "sounds/flight/Pedaling",
-                                "sounds/flight/Propeller", "sounds/flight/Ambience", "sounds/flight/Crash",
-                                "sounds/flight/FallOff", "sounds/ui/Click", "sounds/shed/Flashlight",
-                                "sounds/shed/Door", "sounds/shed/Pencil", "sounds/shed/Construction",
-                                "sounds/shed/Meow1", "sounds/shed/Meow2", "sounds/shed/Meow3", "sounds/shed/Mimbel"};
+constexpr const char* CUES[] = {
+    "sounds/flight/Wind",     "sounds/flight/Gravel", "sounds/flight/Pedaling", "sounds/flight/Propeller",
+    "sounds/flight/Ambience", "sounds/flight/Crash",  "sounds/flight/FallOff",  "sounds/ui/Click",
+    "sounds/shed/Flashlight", "sounds/shed/Door",     "sounds/shed/Pencil",     "sounds/shed/Construction",
+    "sounds/shed/Meow1",      "sounds/shed/Meow2",    "sounds/shed/Meow3",      "sounds/shed/Mimbel"};
 // The flight's piece in stereo; the shed's in mono, as it plays from the gramophone's horn in the room.
 constexpr std::pair<const char*, int> PIECES[] = {{"music/Flight", 2}, {"music/Shed", 1}};
 // A minute at least before a piece repeats.

@@ -51,8 +51,8 @@ TEST_F(FlightBenchmarkTest, StaysOffUntilSwitchedOnThenFliesFromTakeOff) {
   // Engaged by the benchmark without the engagement kick, and flight propulsion only after the delay.
   EXPECT_EQ(benchmark->propulsionMode, AI_FlightBenchmark::PropulsionMode::LiftOffPropulsion);
   const float engaged = engine::Time::GameTime();
-  ASSERT_TRUE(FlyUntil(
-      [&] { return benchmark->propulsionMode == AI_FlightBenchmark::PropulsionMode::FlightPropulsion; }));
+  ASSERT_TRUE(
+      FlyUntil([&] { return benchmark->propulsionMode == AI_FlightBenchmark::PropulsionMode::FlightPropulsion; }));
   EXPECT_NEAR(engine::Time::GameTime() - engaged, benchmark->energySavingDelay, 2.0f * FRAME);
 }
 
@@ -72,11 +72,14 @@ TEST_F(FlightBenchmarkTest, TakeOffEndsAtTheWheelsTopSpeedWhileStillOnTheGround)
     Frames(2);
     benchmark->SetBenchmarkEnabled(true);
     bool liftedOffFirst = false;
-    ASSERT_TRUE(FlyUntil([&] {
-      // Clear of the ground at speed before the run-up ended: the slope lifted it first.
-      liftedOffFirst = liftedOffFirst || (bike->IsInAir() && bike->GetAltitude() > 1.0f && body->Velocity().x > 10.0f);
-      return benchmark->state == AI_FlightBenchmark::State::Flight;
-    }, 20.0f));
+    ASSERT_TRUE(FlyUntil(
+        [&] {
+          // Clear of the ground at speed before the run-up ended: the slope lifted it first.
+          liftedOffFirst =
+              liftedOffFirst || (bike->IsInAir() && bike->GetAltitude() > 1.0f && body->Velocity().x > 10.0f);
+          return benchmark->state == AI_FlightBenchmark::State::Flight;
+        },
+        20.0f));
     EXPECT_FALSE(liftedOffFirst);
     EXPECT_TRUE(bike->IsOnGround());
     EXPECT_TRUE(bike->Rider()->IsMaxSpeed());

@@ -41,9 +41,10 @@ class BicycleAttemptTest : public FlightFixture {
       flightTime = records->CurrentAttemptTime();
     });
     bike->onAttemptCrashed.Subscribe([this] { ++crashes; });
-    records->onAttemptLanded.Subscribe(
-        [this](float time, float distance, Vector3 position, bool record, game::SO_BicycleComponent* unlocked,
-               bool completed) { landed.push_back({time, distance, position, record, unlocked, completed}); });
+    records->onAttemptLanded.Subscribe([this](float time, float distance, Vector3 position, bool record,
+                                              game::SO_BicycleComponent* unlocked, bool completed) {
+      landed.push_back({time, distance, position, record, unlocked, completed});
+    });
   }
 
   std::vector<std::string> AnalyticsLines(const std::string& event) const {
@@ -146,7 +147,8 @@ TEST_F(BicycleAttemptTest, EachTierOfComponentsFliesFurtherThanTheOneBefore) {
 
 TEST_F(BicycleAttemptTest, DivingIntoTheGroundInFlightCrashesAndRecordsNothing) {
   // Fly as a player would until the climb has used a fifth of the energy, then push the nose down.
-  ASSERT_TRUE(RunUntil([this] { return !PilotFrame() || (bike->PropellerLockedIn && physics->Energy() < 0.6f); }, 60.0f));
+  ASSERT_TRUE(
+      RunUntil([this] { return !PilotFrame() || (bike->PropellerLockedIn && physics->Energy() < 0.6f); }, 60.0f));
   ASSERT_FALSE(bike->AttemptEnded());
   controls->SetGoForwardPressed(true);
   controls->SetTiltLeftPressed(false);
@@ -224,8 +226,8 @@ TEST_F(BicycleAttemptTest, AResetStartsOneMetreAboveANewLandscapeLevelAndAtRest)
   EXPECT_EQ(rotation, engine::Rotation::Identity());
   EXPECT_EQ(velocity, Vector3(0.0f));
   EXPECT_EQ(angularVelocity, Vector3(0.0f));
-  EXPECT_EQ(body->Constraints(), static_cast<uint32_t>(engine::FREEZE_POSITION_Z | engine::FREEZE_ROTATION_X |
-                                                       engine::FREEZE_ROTATION_Y));
+  EXPECT_EQ(body->Constraints(),
+            static_cast<uint32_t>(engine::FREEZE_POSITION_Z | engine::FREEZE_ROTATION_X | engine::FREEZE_ROTATION_Y));
   EXPECT_FALSE(bike->AttemptEnded());
   EXPECT_FALSE(bike->Crashed());
   EXPECT_FALSE(bike->IsReseting());

@@ -25,14 +25,20 @@ using game::SO_BicycleConfiguration;
 using Parameter = game::Enums::BicyclePhysicsParameterType;
 
 constexpr int PARAMETER_COUNT = 14;
-constexpr std::array<Parameter, PARAMETER_COUNT> PARAMETERS = {
-    Parameter::WheelThrust,        Parameter::PropellerThrust,
-    Parameter::PedallingDifficulty, Parameter::WheelEnergyConsumption,
-    Parameter::PropellerEnergyConsumption, Parameter::HorizontalDrag,
-    Parameter::VerticalDrag,       Parameter::Lift,
-    Parameter::GroundSpinStrength, Parameter::AirSpinStrength,
-    Parameter::Weight,             Parameter::Stability,
-    Parameter::EnergyRegeneration, Parameter::PropellerSwitchTurbulence};
+constexpr std::array<Parameter, PARAMETER_COUNT> PARAMETERS = {Parameter::WheelThrust,
+                                                               Parameter::PropellerThrust,
+                                                               Parameter::PedallingDifficulty,
+                                                               Parameter::WheelEnergyConsumption,
+                                                               Parameter::PropellerEnergyConsumption,
+                                                               Parameter::HorizontalDrag,
+                                                               Parameter::VerticalDrag,
+                                                               Parameter::Lift,
+                                                               Parameter::GroundSpinStrength,
+                                                               Parameter::AirSpinStrength,
+                                                               Parameter::Weight,
+                                                               Parameter::Stability,
+                                                               Parameter::EnergyRegeneration,
+                                                               Parameter::PropellerSwitchTurbulence};
 using Values = std::array<float, PARAMETER_COUNT>;  // in the order of PARAMETERS
 
 std::unique_ptr<SO_BicycleComponent> MakeComponent(std::string id, int index,
@@ -114,12 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
     Configurations, ModifierRuleTest,
     ::testing::Values(
         ModifierCase{"NoModifiers", {}, {}, {}, BASE, BASE},
-        ModifierCase{"OppositeModifiersCancelExactly",
-                     {{Parameter::Lift, 10.0f}},
-                     {{Parameter::Lift, -10.0f}},
-                     {},
-                     BASE,
-                     BASE},
+        ModifierCase{
+            "OppositeModifiersCancelExactly", {{Parameter::Lift, 10.0f}}, {{Parameter::Lift, -10.0f}}, {}, BASE, BASE},
         ModifierCase{"SameTypeTwiceInOneComponentBothApply",
                      {},
                      {},

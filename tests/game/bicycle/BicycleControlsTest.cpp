@@ -34,8 +34,8 @@ TEST_F(BicycleControlsTest, HeldLeanControlsGiveTheTiltBothOrNeitherLevel) {
     bool forward;
     float tilt;
   };
-  for (const Lean& lean : {Lean{false, false, 0.0f}, Lean{true, false, -1.0f}, Lean{false, true, 1.0f},
-                           Lean{true, true, 0.0f}}) {
+  for (const Lean& lean :
+       {Lean{false, false, 0.0f}, Lean{true, false, -1.0f}, Lean{false, true, 1.0f}, Lean{true, true, 0.0f}}) {
     controls->SetTiltLeftPressed(lean.back);
     controls->SetTiltRightPressed(lean.forward);
     Frames(1);

@@ -1,12 +1,12 @@
 #include <set>
 #include <string>
 
+#include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelRecipe.h"
 #include "game/bicycle/Aileron.h"
 #include "game/bicycle/ChainWheel.h"
 #include "game/bicycle/CrashTriggerCollider.h"
-#include "engine/physics/Collider.h"
 #include "game/bicycle/Elevators.h"
 #include "game/bicycle/Propeller.h"
 #include "game/bicycle/SO_BicycleComponentsCatalog.h"

@@ -17,8 +17,8 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/reflect/AssetRegistry.h"
 #include "engine/platform/PlatformTypes.h"
+#include "engine/reflect/AssetRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/store/PlayerStore.h"
@@ -26,16 +26,16 @@
 #include "game/bicycle/BicycleControls.h"
 #include "game/bicycle/BicycleParts.h"
 #include "game/bicycle/BicyclePhysics.h"
-#include "game/flow/FlightSceneBuilder.h"
 #include "game/bicycle/Wheel.h"
 #include "game/camera/CameraEffects.h"
 #include "game/core/ContentTypes.h"
+#include "game/flow/FlightSceneBuilder.h"
 #include "game/progress/BicycleRecords.h"
 #include "game/world/TerrainManager.h"
 #include "tests/game/bicycle/ScriptedRider.h"
 #include "tests/support/HeadlessFixture.h"
-#include "tests/support/TempDirectory.h"
 #include "tests/support/SourceTree.h"
+#include "tests/support/TempDirectory.h"
 
 namespace bicycle_test {
 

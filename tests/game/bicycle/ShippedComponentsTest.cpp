@@ -62,8 +62,8 @@ class ShippedComponentsTest : public ::testing::Test {
 };
 
 TEST_F(ShippedComponentsTest, EveryKindHasFourTiersNamedByKindAndTier) {
-  for (const auto& [kind, prefix] : {std::pair{Kind::Propeller, "Propeller"}, std::pair{Kind::Wings, "Wings"},
-                                     std::pair{Kind::Chain, "Chain"}}) {
+  for (const auto& [kind, prefix] :
+       {std::pair{Kind::Propeller, "Propeller"}, std::pair{Kind::Wings, "Wings"}, std::pair{Kind::Chain, "Chain"}}) {
     const SO_BicycleComponentsCatalog::ComponentList& list = catalog->ListOf(kind);
     ASSERT_EQ(list.size(), 4u) << prefix;
     for (size_t tier = 0; tier < list.size(); ++tier) {
@@ -84,14 +84,19 @@ TEST_F(ShippedComponentsTest, EachTierIsAnImprovementOnTheOneBefore) {
     Parameter parameter;
     int better;  // +1: higher is better, -1: lower is better
   };
-  const std::vector<Direction> directions = {
-      {Parameter::WheelThrust, +1},          {Parameter::PropellerThrust, +1},
-      {Parameter::PedallingDifficulty, -1},  {Parameter::WheelEnergyConsumption, -1},
-      {Parameter::PropellerEnergyConsumption, -1}, {Parameter::HorizontalDrag, -1},
-      {Parameter::Lift, +1},                 {Parameter::GroundSpinStrength, +1},
-      {Parameter::AirSpinStrength, +1},      {Parameter::Weight, -1},
-      {Parameter::Stability, +1},            {Parameter::EnergyRegeneration, +1},
-      {Parameter::PropellerSwitchTurbulence, -1}};
+  const std::vector<Direction> directions = {{Parameter::WheelThrust, +1},
+                                             {Parameter::PropellerThrust, +1},
+                                             {Parameter::PedallingDifficulty, -1},
+                                             {Parameter::WheelEnergyConsumption, -1},
+                                             {Parameter::PropellerEnergyConsumption, -1},
+                                             {Parameter::HorizontalDrag, -1},
+                                             {Parameter::Lift, +1},
+                                             {Parameter::GroundSpinStrength, +1},
+                                             {Parameter::AirSpinStrength, +1},
+                                             {Parameter::Weight, -1},
+                                             {Parameter::Stability, +1},
+                                             {Parameter::EnergyRegeneration, +1},
+                                             {Parameter::PropellerSwitchTurbulence, -1}};
   struct KindCase {
     Kind kind;
     std::vector<Parameter> mainParameters;

@@ -85,8 +85,8 @@ TEST_F(TouchdownTest, TouchdownsAreClassifiedByWheelFlightPhaseSpeedAndAttitude)
     ASSERT_NEAR(parts->frontWheel->GetWheelHeight() - parts->rearWheel->GetWheelHeight(), touchdown.heightDifference,
                 0.01f);
     bike->PropellerLockedIn = touchdown.propellerLockedIn;
-    bike->velocityHistory.assign({Vector3(15.0f, touchdown.vy, 0.0f), Vector3(15.0f, -0.1f, 0.0f),
-                                  Vector3(15.0f, -0.1f, 0.0f)});
+    bike->velocityHistory.assign(
+        {Vector3(15.0f, touchdown.vy, 0.0f), Vector3(15.0f, -0.1f, 0.0f), Vector3(15.0f, -0.1f, 0.0f)});
     game::Wheel& wheel =
         touchdown.wheel == game::Enums::WheelType::Front ? *parts->frontWheel.Get() : *parts->rearWheel.Get();
     wheel.TriggerLanding();

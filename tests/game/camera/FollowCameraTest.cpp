@@ -4,16 +4,16 @@
 
 #include "engine/anim/AnimationTypes.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/PlatformTypes.h"
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/Prefab.h"
 #include "engine/render/Camera.h"
-#include "engine/platform/PlatformTypes.h"
 #include "engine/render/RenderTypes.h"
-#include "game/flow/FlightSceneBuilder.h"
 #include "game/camera/CameraDriver.h"
 #include "game/camera/FollowCamera.h"
 #include "game/core/ContentTypes.h"
+#include "game/flow/FlightSceneBuilder.h"
 #include "tests/game/bicycle/FlightFixture.h"
 #include "tests/support/HeadlessFixture.h"
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <limits>
-#include <cctype>
 #include <string>
 
 namespace game {
@@ -53,8 +53,7 @@ TEST(FunctionLibraryTest, EaseCurveKeepsItsFixedPoints) {
   }
   // Power 0 is the plain cosine ease; higher powers are steeper around the middle.
   for (const float val : {0.1f, 0.3f, 0.7f}) {
-    EXPECT_NEAR(FunctionLibrary::EaseCurveMapping(val, 0.0f), 0.5f - 0.5f * std::cos(FunctionLibrary::PI * val),
-                1e-6f);
+    EXPECT_NEAR(FunctionLibrary::EaseCurveMapping(val, 0.0f), 0.5f - 0.5f * std::cos(FunctionLibrary::PI * val), 1e-6f);
   }
   EXPECT_LT(FunctionLibrary::EaseCurveMapping(0.3f, 5.0f), FunctionLibrary::EaseCurveMapping(0.3f, 0.0f));
   EXPECT_GT(FunctionLibrary::EaseCurveMapping(0.7f, 5.0f), FunctionLibrary::EaseCurveMapping(0.7f, 0.0f));
@@ -74,12 +73,9 @@ TEST(FunctionLibraryTest, ClampedLinearStepsStopAtTheTarget) {
   };
   const Case cases[] = {
       // value, target, delta: Increase, Decrease, Movement
-      {3.0f, 3.0f, 0.5f, 3.0f, 3.0f, 3.0f},
-      {2.9f, 3.0f, 0.5f, 3.0f, 3.0f, 3.0f},
-      {1.0f, 3.0f, 0.5f, 1.5f, 3.0f, 1.5f},
-      {5.0f, 3.0f, 0.5f, 3.0f, 4.5f, 4.5f},
-      {3.2f, 3.0f, 0.5f, 3.0f, 3.0f, 3.0f},
-      {-1.0f, -4.0f, 1.0f, -4.0f, -2.0f, -2.0f},
+      {3.0f, 3.0f, 0.5f, 3.0f, 3.0f, 3.0f}, {2.9f, 3.0f, 0.5f, 3.0f, 3.0f, 3.0f},
+      {1.0f, 3.0f, 0.5f, 1.5f, 3.0f, 1.5f}, {5.0f, 3.0f, 0.5f, 3.0f, 4.5f, 4.5f},
+      {3.2f, 3.0f, 0.5f, 3.0f, 3.0f, 3.0f}, {-1.0f, -4.0f, 1.0f, -4.0f, -2.0f, -2.0f},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FunctionLibrary::ClampedLinearIncrease(c.value, c.target, c.delta), c.increase) << c.value;
@@ -96,7 +92,7 @@ TEST(FunctionLibraryTest, FormatTimeShowsMinutesSecondsAndMilliseconds) {
   const Case cases[] = {
       {0.0f, "00:00.000"},
       {75.5f, "01:15.500"},
-      {3700.0f, "01:40.000"},  // the hour is dropped
+      {3700.0f, "01:40.000"},   // the hour is dropped
       {59.9996f, "01:00.000"},  // rounds to the nearest millisecond, carrying into the minute
       {1.2344f, "00:01.234"},
       {1.2346f, "00:01.235"},

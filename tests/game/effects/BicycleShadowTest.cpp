@@ -29,8 +29,8 @@ game::BicycleShadow& AddShadow(engine::Scene& scene, float alpha) {
   material->transparent = true;
   material->color = Color(0.0f, 0.0f, 0.0f, 1.0f);
   material->SetFloat(game::BicycleShadow::ALPHA_PROPERTY, alpha);
-  shadow.shadowRenderer = &disc.AddComponent<engine::MeshRenderer>(render_testing::MakeBox(Vector3(1.0f, 0.002f, 1.0f)),
-                                                                   material);
+  shadow.shadowRenderer =
+      &disc.AddComponent<engine::MeshRenderer>(render_testing::MakeBox(Vector3(1.0f, 0.002f, 1.0f)), material);
   object.SetActive(true);
   return shadow;
 }

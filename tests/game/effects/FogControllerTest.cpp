@@ -61,8 +61,8 @@ TEST_F(FogControllerTest, TheHeightAboveTheGroundSetsTheFactorClampedAtBothHeigh
     float visibility;  // of the moon and the wind trails: (1 − factor)²
   };
   const Case cases[] = {
-      {0.0f, 0.0f, 0.002f, 1.0f},   {5.0f, 0.0f, 0.002f, 1.0f},    {15.0f, 0.5f, 0.0065f, 0.25f},
-      {25.0f, 1.0f, 0.02f, 0.0f},   {60.0f, 1.0f, 0.02f, 0.0f},    {-3.0f, 0.0f, 0.002f, 1.0f},
+      {0.0f, 0.0f, 0.002f, 1.0f}, {5.0f, 0.0f, 0.002f, 1.0f}, {15.0f, 0.5f, 0.0065f, 0.25f},
+      {25.0f, 1.0f, 0.02f, 0.0f}, {60.0f, 1.0f, 0.02f, 0.0f}, {-3.0f, 0.0f, 0.002f, 1.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "altitude " << c.altitude);

@@ -17,8 +17,8 @@ TEST(WingTipTrailSpeedTest, ASpeedCountsForItsShareOfTheRangeClampedAndNothingFo
   struct Case {
     float speed, min, max, fraction;
   };
-  const Case cases[] = {{5, 8, 16, 0}, {8, 8, 16, 0}, {12, 8, 16, 0.5f}, {16, 8, 16, 1}, {40, 8, 16, 1},
-                        {-3, 8, 16, 0}, {10, 10, 10, 0}, {50, 10, 10, 0}};
+  const Case cases[] = {{5, 8, 16, 0},  {8, 8, 16, 0},  {12, 8, 16, 0.5f}, {16, 8, 16, 1},
+                        {40, 8, 16, 1}, {-3, 8, 16, 0}, {10, 10, 10, 0},   {50, 10, 10, 0}};
   for (const Case& c : cases)
     EXPECT_FLOAT_EQ(game::WingTipTrail::SpeedFraction(c.speed, c.min, c.max), c.fraction)
         << c.speed << " in " << c.min << ".." << c.max;

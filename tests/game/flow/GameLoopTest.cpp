@@ -35,20 +35,20 @@
 #include "game/progress/DataManager.h"
 #include "game/progress/EndingCutscene.h"
 #include "game/progress/Havrel.h"
-#include "game/world/SO_LevelData.h"
+#include "game/progress/PrefsManager.h"
 #include "game/shed/BuildCanvas.h"
 #include "game/shed/BuildInteractable.h"
 #include "game/shed/ExitInteractable.h"
 #include "game/shed/ShedCameraOperator.h"
-#include "game/progress/PrefsManager.h"
 #include "game/ui/gameplay/GameplayCanvas.h"
 #include "game/ui/gameplay/LandedScreenController.h"
 #include "game/ui/gameplay/RewardScreenController.h"
 #include "game/ui/menus/GdprModal.h"
 #include "game/ui/menus/IntroCanvas.h"
+#include "game/world/SO_LevelData.h"
 #include "tests/support/HeadlessFixture.h"
-#include "tests/support/TempDirectory.h"
 #include "tests/support/SourceTree.h"
+#include "tests/support/TempDirectory.h"
 
 namespace flow_test {
 namespace {
@@ -179,8 +179,11 @@ class GameLoopTest : public testing_support::HeadlessFixture {
       Frames(1);
     }
     const game::Bicycle* bike = game::Bicycle::Instance();
-    FAIL() << "no end screen within two minutes of flight: the attempt " << (bike && bike->AttemptEnded() ? "ended" : "goes on")
-           << " at x = " << (bike ? bike->GetTransform().Position().x : 0.0f) << ", game time " << engine::Time::GameTime() << " s, time scale " << engine::Time::TimeScale() << ", in air " << (bike && bike->IsInAir());
+    FAIL() << "no end screen within two minutes of flight: the attempt "
+           << (bike && bike->AttemptEnded() ? "ended" : "goes on")
+           << " at x = " << (bike ? bike->GetTransform().Position().x : 0.0f) << ", game time "
+           << engine::Time::GameTime() << " s, time scale " << engine::Time::TimeScale() << ", in air "
+           << (bike && bike->IsInAir());
   }
 
   // From the start-up scene to the flight, whose seeded first flight (about 164 m) completes the game.
@@ -198,7 +201,8 @@ class GameLoopTest : public testing_support::HeadlessFixture {
     ASSERT_FALSE(HasFatalFailure());
     FlyToTheEndScreen();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(engine::PlayerStore::GetInt(game::Constants::KEY_GAME_COMPLETED) == 1) << "the seeded flight should complete";
+    ASSERT_TRUE(engine::PlayerStore::GetInt(game::Constants::KEY_GAME_COMPLETED) == 1)
+        << "the seeded flight should complete";
     const auto* autopilot = game::Bicycle::Instance()->GetSceneObject().GetComponent<game::AI_GameEnd>();
     ASSERT_NE(autopilot, nullptr);
     EXPECT_TRUE(autopilot->StopTriggered()) << "the bicycle rode up to the aeroplane before the screen showed";

@@ -24,8 +24,8 @@
 #include "game/progress/DataManager.h"
 #include "game/services/SocialPlatformManager.h"
 #include "tests/support/HeadlessFixture.h"
-#include "tests/support/TempDirectory.h"
 #include "tests/support/SourceTree.h"
+#include "tests/support/TempDirectory.h"
 
 namespace flow_test {
 namespace {
@@ -137,8 +137,9 @@ TEST_F(SceneFlowTest, QualityLevelsSwitchTheEngineLevelLightShaftsAndTheCamerasA
     bool lightShafts;
     bool fxaa;
   };
-  for (const Row& row : {Row{game::Enums::QualityLevel::Low, false, false}, Row{game::Enums::QualityLevel::Medium, true, true},
-                         Row{game::Enums::QualityLevel::High, true, false}}) {
+  for (const Row& row :
+       {Row{game::Enums::QualityLevel::Low, false, false}, Row{game::Enums::QualityLevel::Medium, true, true},
+        Row{game::Enums::QualityLevel::High, true, false}}) {
     SCOPED_TRACE(static_cast<int>(row.level));
     manager.ChangeQualitySetting(row.level);
     EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), static_cast<int>(row.level));

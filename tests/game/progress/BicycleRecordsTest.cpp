@@ -48,9 +48,10 @@ class BicycleRecordsTest : public bicycle_test::FlightFixture {
     Create("SocialPlatformManager").AddComponent<game::SocialPlatformManager>();
     Frames(2);
     ASSERT_TRUE(game::SocialPlatformManager::Instance()->IsAuthenticated());
-    records->onAttemptLanded.Subscribe(
-        [this](float time, float distance, Vector3 position, bool record, game::SO_BicycleComponent* unlocked,
-               bool completed) { landings.push_back({time, distance, position, record, unlocked, completed}); });
+    records->onAttemptLanded.Subscribe([this](float time, float distance, Vector3 position, bool record,
+                                              game::SO_BicycleComponent* unlocked, bool completed) {
+      landings.push_back({time, distance, position, record, unlocked, completed});
+    });
   }
   void TearDown() override {
     FlightFixture::TearDown();
@@ -125,10 +126,9 @@ TEST_F(BicycleRecordsTest, ANewBestIsSavedPostedAndMarkedAndATieIsNoRecord) {
   EXPECT_EQ(records->FlagboyInstance()->GetTransform().Position().x, first.position.x);
   // Milliseconds and centimetres, truncated; the best values on every landing.
   Frames(1);
-  EXPECT_EQ(ScoreMessages(),
-            (std::vector<std::string>{
-                Score(static_cast<std::int64_t>(first.time * 1000.0f), GameServiceIds::leaderboard_best_time),
-                Score(12000, GameServiceIds::leaderboard_best_distance)}));
+  EXPECT_EQ(ScoreMessages(), (std::vector<std::string>{Score(static_cast<std::int64_t>(first.time * 1000.0f),
+                                                             GameServiceIds::leaderboard_best_time),
+                                                       Score(12000, GameServiceIds::leaderboard_best_distance)}));
 
   log.Clear();
   const Landing tie = Fly(50, 120.0f);
@@ -146,7 +146,9 @@ TEST_F(BicycleRecordsTest, ANewBestIsSavedPostedAndMarkedAndATieIsNoRecord) {
 
 TEST_F(BicycleRecordsTest, ALandingUnlocksAtMostOneComponentTheCheapestItReached) {
   game::SO_ComponentUnlockingData unlocking;
-  unlocking.data = {{Component("PropellerT2"), 100.0f}, {Component("WingsT2"), 100.0f}, {Component("ChainT2"), 40.0f},
+  unlocking.data = {{Component("PropellerT2"), 100.0f},
+                    {Component("WingsT2"), 100.0f},
+                    {Component("ChainT2"), 40.0f},
                     {Component("PropellerT3"), 400.0f}};
   game::DataManager* data = game::DataManager::Instance();
   data->ComponentUnlockingData = &unlocking;
@@ -157,8 +159,8 @@ TEST_F(BicycleRecordsTest, ALandingUnlocksAtMostOneComponentTheCheapestItReached
     const char* unlocked;  // null: nothing
   };
   // Distances in order first, then list order among equal distances; one a landing, and none without reaching.
-  const Step steps[] = {{30.0f, nullptr}, {150.0f, "ChainT2"}, {150.0f, "PropellerT2"}, {100.0f, "WingsT2"},
-                        {150.0f, nullptr}, {500.0f, "PropellerT3"}};
+  const Step steps[] = {{30.0f, nullptr},    {150.0f, "ChainT2"}, {150.0f, "PropellerT2"},
+                        {100.0f, "WingsT2"}, {150.0f, nullptr},   {500.0f, "PropellerT3"}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.distance);
     const Landing landing = Fly(20, step.distance);
@@ -175,8 +177,9 @@ TEST_F(BicycleRecordsTest, ALandingUnlocksAtMostOneComponentTheCheapestItReached
   EXPECT_EQ(data->UnlockedWingsIndex(), 1);
   EXPECT_EQ(data->UnlockedChainIndex(), 1);
   Frames(1);
-  for (const std::string& id : {GameServiceIds::achievement_chain_wheel_tier_2, GameServiceIds::achievement_propeller_tier_2,
-                                GameServiceIds::achievement_wings_tier_2, GameServiceIds::achievement_propeller_tier_3})
+  for (const std::string& id :
+       {GameServiceIds::achievement_chain_wheel_tier_2, GameServiceIds::achievement_propeller_tier_2,
+        GameServiceIds::achievement_wings_tier_2, GameServiceIds::achievement_propeller_tier_3})
     EXPECT_TRUE(platform.Achievement(id)->unlocked) << id;
   EXPECT_FALSE(platform.Achievement(GameServiceIds::achievement_chain_wheel_tier_3)->unlocked);
   data->ComponentUnlockingData = nullptr;
@@ -226,7 +229,8 @@ TEST_F(BicycleRecordsTest, TheFirstLandingPastTheCompletionDistanceCompletesTheG
   EXPECT_EQ(PrefsManager::GetInt(Constants::KEY_CUSTOMIZATION_SCARF), 1);
   EXPECT_FALSE(bike->CanCrash());
   Frames(1);
-  EXPECT_TRUE(game::SocialPlatformManager::ActivatePlatform().Achievement(GameServiceIds::achievement_mr_tolvane)->unlocked);
+  EXPECT_TRUE(
+      game::SocialPlatformManager::ActivatePlatform().Achievement(GameServiceIds::achievement_mr_tolvane)->unlocked);
 
   // Completed once: a longer landing is an ordinary record.
   const Landing later = Fly(30, completion + 50.0f);
@@ -245,8 +249,10 @@ TEST_F(BicycleRecordsTest, AKillAnywhereInALandingsWritesLeavesAllOfThemOrNone) 
   const float distance = std::max(records->GetGameCompletedDistance(), 100.0f) + 10.0f;
   const std::filesystem::path folder = storeDirectory.Path();
   const std::filesystem::path file = folder / engine::KeyValueStore::DEFAULT_FILE_NAME;
-  const std::vector<std::string> landingKeys = {Constants::KEY_BEST_TIME, Constants::KEY_BEST_DISTANCE,
-                                                Constants::KEY_GAME_COMPLETED, Constants::KEY_CUSTOMIZATION_SCARF,
+  const std::vector<std::string> landingKeys = {Constants::KEY_BEST_TIME,
+                                                Constants::KEY_BEST_DISTANCE,
+                                                Constants::KEY_GAME_COMPLETED,
+                                                Constants::KEY_CUSTOMIZATION_SCARF,
                                                 Constants::KEY_UNLOCKED_PROPELLER_INDEX,
                                                 Constants::KEY_COMPONENT_UNLOCKED};
   // Children open the file themselves: a SQLite connection must not cross a fork.

@@ -225,8 +225,9 @@ TEST_F(DataManagerTest, WithoutItsAssetsTheManagerLogsAnErrorAndLoadsNothing) {
   engine::SceneObject& object = Create("DataManager", nullptr, false);
   object.AddComponent<DataManager>();
   object.SetActive(true);
-  EXPECT_EQ(log.Texts(LogLevel::Error),
-            std::vector<std::string>{"Loading the bicycle components: there is no DataManager with a bicycle configuration"});
+  EXPECT_EQ(
+      log.Texts(LogLevel::Error),
+      std::vector<std::string>{"Loading the bicycle components: there is no DataManager with a bicycle configuration"});
 }
 
 }  // namespace

@@ -230,8 +230,9 @@ TEST_F(EndingCutsceneTest, TheCaptionsFitEveryAspectInEveryLanguage) {
   ending->labelB->SetActive(true);
   engine::Canvas* captions = ending->labelA->GetTransform().Parent()->GetSceneObject().GetComponent<engine::Canvas>();
   ASSERT_NE(captions, nullptr);
-  for (const engine::Vector2& size : {engine::Vector2(1280, 720), engine::Vector2(1024, 768), engine::Vector2(2560, 1080),
-                                      engine::Vector2(1080, 1920), engine::Vector2(1170, 2532)}) {
+  for (const engine::Vector2& size :
+       {engine::Vector2(1280, 720), engine::Vector2(1024, 768), engine::Vector2(2560, 1080),
+        engine::Vector2(1080, 1920), engine::Vector2(1170, 2532)}) {
     for (const char* locale : {"en", "cs", "de", "es", "fr"}) {
       SCOPED_TRACE(testing::Message() << locale << " " << size.x << " x " << size.y);
       ASSERT_TRUE(localization.SetSelectedLocale(locale));

@@ -36,14 +36,13 @@ TEST_F(PrefsManagerTest, AFreshStoreReadsTheDocumentedDefaults) {
   EXPECT_FALSE(PrefsManager::GetBool(Constants::KEY_PRIVACY));
   EXPECT_EQ(PrefsManager::LoadGraphicsQuality(), Enums::QualityLevel::Medium);
   EXPECT_EQ(PrefsManager::GetString(Constants::KEY_LOCALIZATION), "");
-  for (const std::string* key : {&Constants::KEY_BEST_DISTANCE, &Constants::KEY_BEST_TIME,
-                                 &Constants::KEY_BEST_PAIN_INDEX}) {
+  for (const std::string* key :
+       {&Constants::KEY_BEST_DISTANCE, &Constants::KEY_BEST_TIME, &Constants::KEY_BEST_PAIN_INDEX}) {
     EXPECT_EQ(PrefsManager::GetFloat(*key), 0.0f) << *key;
   }
-  for (const std::string* key :
-       {&Constants::KEY_CUSTOMIZATION_OUTFIT, &Constants::KEY_CUSTOMIZATION_SCARF,
-        &Constants::KEY_UNLOCKED_PROPELLER_INDEX, &Constants::KEY_UNLOCKED_CHAIN_INDEX,
-        &Constants::KEY_UNLOCKED_WINGS_INDEX, &Constants::KEY_COMPLETED_TUT_INDEX}) {
+  for (const std::string* key : {&Constants::KEY_CUSTOMIZATION_OUTFIT, &Constants::KEY_CUSTOMIZATION_SCARF,
+                                 &Constants::KEY_UNLOCKED_PROPELLER_INDEX, &Constants::KEY_UNLOCKED_CHAIN_INDEX,
+                                 &Constants::KEY_UNLOCKED_WINGS_INDEX, &Constants::KEY_COMPLETED_TUT_INDEX}) {
     EXPECT_EQ(PrefsManager::GetInt(*key), 0) << *key;
   }
   EXPECT_FALSE(PrefsManager::GetBool(Constants::KEY_GAME_COMPLETED));
@@ -194,7 +193,8 @@ TEST_F(PrefsManagerTest, LoadLocalizationRestoresAStoredLanguageByNameAndKeepsTh
       // Names are matched exactly: neither a code nor another case is a name.
       {"a code", [] { PrefsManager::SaveString(Constants::KEY_LOCALIZATION, "cs"); }, "en", 1},
       {"another case", [] { PrefsManager::SaveString(Constants::KEY_LOCALIZATION, "czech"); }, "en", 1},
-      {"a language no longer offered", [] { PrefsManager::SaveString(Constants::KEY_LOCALIZATION, "Klingon"); }, "en", 1},
+      {"a language no longer offered", [] { PrefsManager::SaveString(Constants::KEY_LOCALIZATION, "Klingon"); }, "en",
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -207,8 +207,9 @@ TEST_F(PrefsManagerTest, LoadLocalizationRestoresAStoredLanguageByNameAndKeepsTh
     EXPECT_EQ(localization.SelectedLocale()->code, c.selected);
     EXPECT_EQ(log.Texts(LogLevel::Warning).size(), c.warnings);
   }
-  EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                           "Stored \"LOCALIZATION\" names no language the game offers (\"Klingon\"); keeping \"English\""));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Warning,
+                   "Stored \"LOCALIZATION\" names no language the game offers (\"Klingon\"); keeping \"English\""));
 
   // The player's choice survives a restart.
   PrefsManager::SaveLocalization(*localization.FindLocale("cs"));

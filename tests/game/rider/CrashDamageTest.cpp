@@ -31,9 +31,8 @@ class CrashDamageTest : public RiderFixture {
   }
   static float StoredBest() { return game::PrefsManager::GetFloat(game::Constants::KEY_BEST_PAIN_INDEX); }
   bool Posted(std::int64_t score) const {
-    return log.Contains(engine::LogLevel::Message,
-                        fmt::format("Score {} was set to leaderboard {}!", score,
-                                    game::GameServiceIds::leaderboard_best_pain_index));
+    return log.Contains(engine::LogLevel::Message, fmt::format("Score {} was set to leaderboard {}!", score,
+                                                               game::GameServiceIds::leaderboard_best_pain_index));
   }
 };
 
@@ -78,8 +77,8 @@ TEST_F(CrashDamageTest, AScriptedCrashIsScoredSavedAsTheBestAndPostedAtTheGetUp)
   EXPECT_TRUE(damage->NewRecord());
   const auto score = static_cast<std::int64_t>(pain * 100.0f);
   EXPECT_TRUE(Posted(score));
-  const auto board = game::SocialPlatformManager::ActivatePlatform().Leaderboard(
-      game::GameServiceIds::leaderboard_best_pain_index);
+  const auto board =
+      game::SocialPlatformManager::ActivatePlatform().Leaderboard(game::GameServiceIds::leaderboard_best_pain_index);
   ASSERT_TRUE(board.has_value());
   EXPECT_EQ(board->bestScore, score);
 

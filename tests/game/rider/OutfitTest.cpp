@@ -24,7 +24,8 @@ using game::Constants;
 
 std::shared_ptr<engine::Material> MaterialOf(const engine::SceneObject* object, int slot = 0) {
   const engine::MeshRenderer* renderer = object ? object->GetComponent<engine::MeshRenderer>() : nullptr;
-  return renderer && slot < renderer->MaterialCount() ? renderer->SharedMaterials()[static_cast<size_t>(slot)] : nullptr;
+  return renderer && slot < renderer->MaterialCount() ? renderer->SharedMaterials()[static_cast<size_t>(slot)]
+                                                      : nullptr;
 }
 
 // The flight's rider from the shipped content, dressed from what the store holds when the scene starts.
@@ -131,7 +132,7 @@ TEST_F(OutfitComponentsTest, ScarfMaterialsFollowTheNumberAndTheCompletedGame) {
     int scarf;
     const char* expected;
   };
-  const Case cases[] = {{false, 0, "Default"}, {false, 1, "Default"}, {false, 2, "ScarfC"}, {false, 7, "Default"},
+  const Case cases[] = {{false, 0, "Default"}, {false, 1, "Default"},  {false, 2, "ScarfC"}, {false, 7, "Default"},
                         {true, 0, "Default"},  {true, 1, "Completed"}, {true, 2, "ScarfC"},  {true, -1, "Default"}};
   for (const Case& c : cases) {
     PlayerStore::SetInt(Constants::KEY_GAME_COMPLETED, c.completed ? 1 : 0);

@@ -166,8 +166,8 @@ TEST_F(RagdollTest, AResetRestoresTheRiderOnTheSaddle) {
   EXPECT_TRUE(hat->RigidBody()->IsKinematic());
   EXPECT_FALSE(riderComponent->hair->ActiveSelf());
   EXPECT_TRUE(riderComponent->defaultFace->ActiveSelf());
-  for (engine::SceneObject* face : {riderComponent->winFace.Get(), riderComponent->loseFace.Get(),
-                                    riderComponent->deadFace.Get()})
+  for (engine::SceneObject* face :
+       {riderComponent->winFace.Get(), riderComponent->loseFace.Get(), riderComponent->deadFace.Get()})
     EXPECT_FALSE(face->ActiveSelf()) << face->Name();
   EXPECT_FALSE(riderComponent->GetAnimator()->Enabled());
   for (const engine::Ref<engine::LimbSolver>& solver : riderComponent->LimbSolvers())

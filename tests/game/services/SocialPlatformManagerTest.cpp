@@ -62,8 +62,7 @@ TEST_F(SocialPlatformManagerTest, SignsInOnceAsynchronouslyAndTellsItsListeners)
   EXPECT_EQ(SocialPlatformManager::Instance(), &manager);
   EXPECT_TRUE(manager.IsAuthenticated());
   EXPECT_EQ(authentications, std::vector<bool>{true});
-  EXPECT_EQ(Messages(),
-            std::vector<std::string>{"Authentication successul - " + LocalGameServices::DefaultUserName()});
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Authentication successul - " + LocalGameServices::DefaultUserName()});
 }
 
 TEST_F(SocialPlatformManagerTest, AnAchievementIsCompletedOnceAndKeepsItsTimeAcrossRuns) {
@@ -112,10 +111,10 @@ TEST_F(SocialPlatformManagerTest, IdsThePlatformDoesNotKnowAreLoggedFailuresNotC
   manager.CompleteAchievement(game::Achievements::GetComponentAchievement("PropellerT1"));
   manager.SetLeaderboardScore("leaderboard_unknown", 5);
   StepFrames(1);
-  EXPECT_EQ(Errors(), (std::vector<std::string>{"Game services: unknown achievement \"\"",
-                                                "Game services: unknown leaderboard \"leaderboard_unknown\"",
-                                                "Achievement  complete FAILED!",
-                                                "Set leaderboard leaderboard_unknown score FAILED!"}));
+  EXPECT_EQ(Errors(),
+            (std::vector<std::string>{
+                "Game services: unknown achievement \"\"", "Game services: unknown leaderboard \"leaderboard_unknown\"",
+                "Achievement  complete FAILED!", "Set leaderboard leaderboard_unknown score FAILED!"}));
 }
 
 TEST_F(SocialPlatformManagerTest, ScreensOpenOnlyWhenSignedInAndWhenThePlatformHasThem) {

@@ -75,7 +75,12 @@ TEST_F(BuildBenchSceneTest, APartFittedAtTheBenchFliesInTheNextAttempt) {
   EXPECT_TRUE(canvas->Enabled());
   screen->propellerrightButton->onClick.Invoke();
   EXPECT_EQ(screen->propellerIndex, 1);
-  screen->GetSceneObject().GetTransform().Find("Sheet/Done")->GetSceneObject().GetComponent<engine::Button>()->onClick.Invoke();
+  screen->GetSceneObject()
+      .GetTransform()
+      .Find("Sheet/Done")
+      ->GetSceneObject()
+      .GetComponent<engine::Button>()
+      ->onClick.Invoke();
   StepFrames(1);
   EXPECT_FALSE(canvas->Enabled());
 

@@ -157,7 +157,9 @@ TEST_F(BuildCanvasTest, TheStatBarsPlaceTheBuildAmongEveryPossibleBuild) {
   StoreUnlocked(3, 3, 3);
   // Without the glider wings' drag modifier every build has the same drag.
   std::vector<game::BicyclePhysicsModifier>& glider = catalog->wings.back()->modifiers;
-  std::erase_if(glider, [](const auto& m) { return m.parameterType == game::Enums::BicyclePhysicsParameterType::HorizontalDrag; });
+  std::erase_if(glider, [](const auto& m) {
+    return m.parameterType == game::Enums::BicyclePhysicsParameterType::HorizontalDrag;
+  });
   OpenBench();
   const std::vector<std::string> titles = {"WEIGHT", "LIFT", "DRAG", "GROUND_SPEED", "AIR_SPEED", "ENERGY_CONSUMPTION"};
   for (size_t i = 0; i < titles.size(); ++i) {
@@ -301,12 +303,16 @@ TEST_F(BuildCanvasTest, TheSheetFitsEveryAspectFromPortraitToUltraWide) {
   const auto overlap = [](const engine::UiRect& a, const engine::UiRect& b) {
     return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
   };
-  const std::vector<std::string> apart = {"Sheet/Parts/Propeller/Left", "Sheet/Parts/Propeller/Right",
-                                          "Sheet/Parts/Wings/Left",     "Sheet/Parts/ChainWheel/Right",
-                                          "Sheet/Picture",              "Sheet/Bars",
+  const std::vector<std::string> apart = {"Sheet/Parts/Propeller/Left",
+                                          "Sheet/Parts/Propeller/Right",
+                                          "Sheet/Parts/Wings/Left",
+                                          "Sheet/Parts/ChainWheel/Right",
+                                          "Sheet/Picture",
+                                          "Sheet/Bars",
                                           "Sheet/Done"};
-  for (const engine::Vector2& size : {engine::Vector2(1280, 720), engine::Vector2(1024, 768), engine::Vector2(2560, 1080),
-                                      engine::Vector2(1080, 1920), engine::Vector2(1170, 2532)}) {
+  for (const engine::Vector2& size :
+       {engine::Vector2(1280, 720), engine::Vector2(1024, 768), engine::Vector2(2560, 1080),
+        engine::Vector2(1080, 1920), engine::Vector2(1170, 2532)}) {
     SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
     canvas->UpdateLayout(size);
     const engine::UiRect sheet = rect("Sheet");

@@ -17,8 +17,8 @@
 #include "game/progress/DataManager.h"
 #include "game/shed/BuildManager.h"
 #include "tests/support/HeadlessFixture.h"
-#include "tests/support/TempDirectory.h"
 #include "tests/support/SourceTree.h"
+#include "tests/support/TempDirectory.h"
 
 namespace shed_test {
 

@@ -51,7 +51,10 @@ TEST_P(BuildManagerUnlockTest, ListsTheUnlockedTiersOfEachKindInCatalogOrderBefo
 INSTANTIATE_TEST_SUITE_P(
     Unlocks, BuildManagerUnlockTest,
     ::testing::Values(UnlockCase{"NothingUnlocked", 0, 0, 0, {"PropellerT1"}, {"WingsT1"}, {"ChainT1"}},
-                      UnlockCase{"SomeUnlocked", 2, 3, 1,
+                      UnlockCase{"SomeUnlocked",
+                                 2,
+                                 3,
+                                 1,
                                  {"PropellerT1", "PropellerT2", "PropellerT3"},
                                  {"WingsT1", "WingsT2", "WingsT3", "WingsT4"},
                                  {"ChainT1", "ChainT2"}}),
@@ -149,7 +152,8 @@ TEST_F(BuildManagerTest, SetLayerRecursivelyReachesInactiveDescendants) {
   hidden.SetActive(false);
   engine::SceneObject& below = Create("Below", &hidden);
   BuildManager::SetLayerRecursively(root, BuildManager::SKETCH_LAYER);
-  for (const engine::SceneObject* object : {&root, &hidden, &below}) EXPECT_EQ(object->Layer(), BuildManager::SKETCH_LAYER);
+  for (const engine::SceneObject* object : {&root, &hidden, &below})
+    EXPECT_EQ(object->Layer(), BuildManager::SKETCH_LAYER);
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ class CustomizationTest : public ShedFixture {
     return Object(outfit == 0 ? "/ShedRider/Rider/Outfits/OutfitA" : "/ShedRider/Rider/Outfits/OutfitB").ActiveSelf();
   }
   std::shared_ptr<engine::Material> ScarfMaterial() {
-    return Get<engine::MeshRenderer>("/ShedRider/Rider/Armature/hips/lower_body/spine/neck/ScarfKnot").SharedMaterials()[0];
+    return Get<engine::MeshRenderer>("/ShedRider/Rider/Armature/hips/lower_body/spine/neck/ScarfKnot")
+        .SharedMaterials()[0];
   }
   std::shared_ptr<engine::Material> Scarf(const char* name) {
     return registry.Find<engine::MaterialAsset>(std::string("materials/rider/") + name)->Get();

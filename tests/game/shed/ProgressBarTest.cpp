@@ -53,8 +53,11 @@ TEST_F(ProgressBarTest, ShowsTheValueBetweenTheBoundsOfAllBuildsWithinItsVisualR
   const struct {
     float min, max, value, fill;
   } cases[] = {
-      {2.0f, 6.0f, 2.0f, 0.4f},  {2.0f, 6.0f, 6.0f, 0.9f}, {2.0f, 6.0f, 4.0f, 0.65f},
-      {2.0f, 6.0f, 9.0f, 0.9f},  {2.0f, 6.0f, -1.0f, 0.4f},
+      {2.0f, 6.0f, 2.0f, 0.4f},
+      {2.0f, 6.0f, 6.0f, 0.9f},
+      {2.0f, 6.0f, 4.0f, 0.65f},
+      {2.0f, 6.0f, 9.0f, 0.9f},
+      {2.0f, 6.0f, -1.0f, 0.4f},
       // The same value for every build: nothing to compare, so the smallest fill.
       {3.0f, 3.0f, 3.0f, 0.4f},
   };

@@ -88,7 +88,8 @@ class ShedFixture : public testing_support::HeadlessFixture {
     const std::string root = path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
     for (const auto& object : ActiveScene().Roots()) {
       if (object->Name() != root) continue;
-      found = slash == std::string::npos ? &object->GetTransform() : object->GetTransform().Find(path.substr(slash + 1));
+      found =
+          slash == std::string::npos ? &object->GetTransform() : object->GetTransform().Find(path.substr(slash + 1));
       break;
     }
     EXPECT_NE(found, nullptr) << path;
@@ -134,7 +135,9 @@ class ShedFixture : public testing_support::HeadlessFixture {
   }
   // The interactable on the object at that path, its collider's centre being a point that taps reach.
   template <class T>
-  T& Interactable(const std::string& path) { return Get<T>(path); }
+  T& Interactable(const std::string& path) {
+    return Get<T>(path);
+  }
   engine::Vector3 TapPoint(const game::Interactable& object) const {
     const auto* collider = object.GetSceneObject().GetComponent<engine::BoxCollider>();
     EXPECT_NE(collider, nullptr);

@@ -111,10 +111,8 @@ TEST_F(ShedInputTest, TapsUseOnlyUiLayerCollidersTaggedInteractable) {
 class ShedZoomTest : public ShedInputTest {
  protected:
   void Finger(int64_t id, bool down) {
-    if (down)
-      state.PointerDown(id, Vector2(400.0f + 100.0f * static_cast<float>(id), 300.0f), false);
-    else
-      state.PointerUp(id, Vector2(400.0f + 100.0f * static_cast<float>(id), 300.0f));
+    if (down) state.PointerDown(id, Vector2(400.0f + 100.0f * static_cast<float>(id), 300.0f), false);
+    else state.PointerUp(id, Vector2(400.0f + 100.0f * static_cast<float>(id), 300.0f));
   }
   // A frame's input is read at its start: set the fingers, then run steps.
   void Hold(int steps) { Steps(steps); }

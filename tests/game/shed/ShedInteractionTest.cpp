@@ -40,7 +40,8 @@ class ShedInteractionTest : public ShedFixture {
     engine::AudioSettings silent;
     silent.output = engine::AudioOutput::None;
     engine->AddSystem<engine::AudioSystem>(silent);
-    for (const char* cue : {"sounds/shed/Door", "sounds/shed/Flashlight"}) registry.Find<engine::SoundRecipe>(cue)->Synthesise();
+    for (const char* cue : {"sounds/shed/Door", "sounds/shed/Flashlight"})
+      registry.Find<engine::SoundRecipe>(cue)->Synthesise();
   }
   void SetUp() override {
     ShedFixture::SetUp();
@@ -148,7 +149,8 @@ TEST_F(ShedInteractionTest, ClosingBeforeArrivalKeepsTheViewAndAfterArrivalFaces
   bench->ExitInteractionMode();
   const Vector3 toBench = bench->GetTransform().Position() - rig->GetTransform().Position();
   EXPECT_NEAR(RigEuler().x, 0.0f, 1e-3f);
-  EXPECT_NEAR(glm::dot(glm::normalize(Vector3(toBench.x, 0.0f, toBench.z)), rig->GetTransform().Forward()), 1.0f, 1e-5f);
+  EXPECT_NEAR(glm::dot(glm::normalize(Vector3(toBench.x, 0.0f, toBench.z)), rig->GetTransform().Forward()), 1.0f,
+              1e-5f);
   Steps(90);
   EXPECT_NEAR(const_cast<engine::MeshRenderer&>(plan).OwnMaterial().emission.r, bench->inactivePaperEmission.r, 1e-5f);
 }

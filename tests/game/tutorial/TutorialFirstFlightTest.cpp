@@ -20,7 +20,9 @@ class TutorialFirstFlightTest : public TutorialFixture {
   }
   bool RunsStep(const char* type) {
     const bool ran = UiUntil([&] { return StepType() == type && StepRunning(); }, 40.0f);
-    if (!ran) ADD_FAILURE() << StepType() << " running " << StepRunning() << " ended " << bike->AttemptEnded() << " crashed " << bike->Crashed() << " t " << records->LevelTime() << " v " << physics->ForwardSpeed();
+    if (!ran)
+      ADD_FAILURE() << StepType() << " running " << StepRunning() << " ended " << bike->AttemptEnded() << " crashed "
+                    << bike->Crashed() << " t " << records->LevelTime() << " v " << physics->ForwardSpeed();
     return ran;
   }
 

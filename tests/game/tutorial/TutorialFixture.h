@@ -60,7 +60,9 @@ class TutorialFixture : public gameplay_test::GameplayFixture {
     return condition();
   }
 
-  engine::Vector2 Centre(const std::string& path) const { return Get<engine::RectTransform>(path).ScreenRect().Center(); }
+  engine::Vector2 Centre(const std::string& path) const {
+    return Get<engine::RectTransform>(path).ScreenRect().Center();
+  }
   // A finger down on the element (laid out as drawn now), and up again.
   void Press(const std::string& path, int finger = 0) { Finger(finger, Centre(path), engine::TouchPhase::Began); }
   void Release(int finger = 0) { Finger(finger, fingers[finger], engine::TouchPhase::Ended); }

@@ -21,9 +21,14 @@ TEST_F(TutorialManagerTest, TheStoredProgressNamesTheStepToCreate) {
     bool stored;
     int completed;
     const char* step;
-  } cases[] = {{false, 0, "PedalStep"}, {true, 0, "PedalStep"}, {true, 1, "StandingBoostStep"},
-               {true, 3, "TakeOffStep"}, {true, 5, "FlightStep"}, {true, 6, ""},
-               {true, 9, ""}, {true, -4, ""}};
+  } cases[] = {{false, 0, "PedalStep"},
+               {true, 0, "PedalStep"},
+               {true, 1, "StandingBoostStep"},
+               {true, 3, "TakeOffStep"},
+               {true, 5, "FlightStep"},
+               {true, 6, ""},
+               {true, 9, ""},
+               {true, -4, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.completed);
     if (c.stored) {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/core/Rotation.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EnvironmentProfile.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/core/Transform.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/PlayerStore.h"
 #include "engine/ui/Canvas.h"
@@ -62,8 +62,12 @@ class ComicsTest : public testing_support::HeadlessFixture {
     return panel.AddComponent<ComicsImage>();
   }
   static const ComicsImage& At(const game::ComicsScreen& page, size_t index) { return *page.Images().at(index); }
-  static Vector2 Place(const ComicsImage& panel) { return panel.GetComponent<engine::RectTransform>()->anchoredPosition; }
-  static engine::Color PictureColor(const ComicsImage& panel) { return panel.GetComponent<engine::RawImage>()->GetColor(); }
+  static Vector2 Place(const ComicsImage& panel) {
+    return panel.GetComponent<engine::RectTransform>()->anchoredPosition;
+  }
+  static engine::Color PictureColor(const ComicsImage& panel) {
+    return panel.GetComponent<engine::RawImage>()->GetColor();
+  }
   static engine::Color CaptionColor(const ComicsImage& panel) {
     return panel.GetTransform().Find("Caption")->GetSceneObject().GetComponent<engine::Text>()->GetColor();
   }

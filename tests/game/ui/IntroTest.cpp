@@ -9,8 +9,8 @@
 #include "engine/anim/AnimationTypes.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Time.h"
-#include "engine/platform/DeviceBackend.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/DeviceBackend.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputState.h"
 #include "engine/reflect/AssetRegistry.h"
@@ -142,7 +142,8 @@ TEST_F(IntroTest, TheFirstRunAsksFirstAndNotOneAnalyticsEventIsWrittenUntilThePl
 
   ClickOn(intro->gdprPopup->acceptBtn->GetSceneObject());
   // Remembered on the disk at once, so a crash right now does not ask again.
-  EXPECT_TRUE(engine::KeyValueStore(directory.Path() / engine::KeyValueStore::DEFAULT_FILE_NAME).HasKey(Constants::KEY_PRIVACY));
+  EXPECT_TRUE(engine::KeyValueStore(directory.Path() / engine::KeyValueStore::DEFAULT_FILE_NAME)
+                  .HasKey(Constants::KEY_PRIVACY));
   EXPECT_TRUE(PrefsManager::GetBool(Constants::KEY_PRIVACY));
   EXPECT_FALSE(ConsentShown());
   EXPECT_TRUE(NextShown());
@@ -218,7 +219,8 @@ TEST_F(IntroTest, PanelsComeEveryThreeSecondsOfGameTimeOrAtOnceOnNext) {
   Frames(30);  // a second later the player taps
   ClickOn(*intro->nextBtn);
   EXPECT_EQ(PanelsIn(0), 3);
-  EXPECT_NEAR(intro->NextImageTimer() - engine::Time::GameTime(), game::IntroCanvas::NEXT_IMAGE_WAIT_TIME, 2.0f * FRAME);
+  EXPECT_NEAR(intro->NextImageTimer() - engine::Time::GameTime(), game::IntroCanvas::NEXT_IMAGE_WAIT_TIME,
+              2.0f * FRAME);
 
   engine::Time::SetTimeScale(0.0f);
   Frames(300);
@@ -245,7 +247,8 @@ TEST_F(IntroTest, TheAdvanceAfterTheLastPanelMarksTheIntroSeenAndGoesToTheShed) 
   intro->NextImage();
   EXPECT_TRUE(PrefsManager::GetBool(Constants::KEY_INTRO_SHOWN));
   EXPECT_FALSE(engine::PlayerStore::Current().HasPendingChanges());
-  for (int frame = 0; frame < 120 && ActiveScene().Name() != game::GameManager::MAIN_MENU_SCENE_NAME; ++frame) Frames(1);
+  for (int frame = 0; frame < 120 && ActiveScene().Name() != game::GameManager::MAIN_MENU_SCENE_NAME; ++frame)
+    Frames(1);
   EXPECT_EQ(ActiveScene().Name(), game::GameManager::MAIN_MENU_SCENE_NAME);
 }
 
@@ -254,7 +257,8 @@ TEST_F(IntroTest, SkippingGoesToTheShedWithoutMarkingTheIntroSeen) {
   StartGame();
   ASSERT_FALSE(HasFatalFailure());
   intro->SkipIntro();
-  for (int frame = 0; frame < 120 && ActiveScene().Name() != game::GameManager::MAIN_MENU_SCENE_NAME; ++frame) Frames(1);
+  for (int frame = 0; frame < 120 && ActiveScene().Name() != game::GameManager::MAIN_MENU_SCENE_NAME; ++frame)
+    Frames(1);
   EXPECT_EQ(ActiveScene().Name(), game::GameManager::MAIN_MENU_SCENE_NAME);
   EXPECT_FALSE(engine::PlayerStore::HasKey(Constants::KEY_INTRO_SHOWN));
 }

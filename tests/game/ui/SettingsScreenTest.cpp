@@ -72,8 +72,12 @@ class SettingsScreenTest : public shed_test::ShedFixture {
   }
   std::string TextOf(const std::string& path) { return Get<engine::Text>(path).GetText(); }
   static bool Selected(const UIButton& button) { return button.label->GetColor() == button.selectedFontColor; }
-  game::GraphicsQualityChanger& Quality() { return Get<game::GraphicsQualityChanger>(std::string(SHEET) + "/Graphics"); }
-  game::LocalizationsChanger& Languages() { return Get<game::LocalizationsChanger>(std::string(SHEET) + "/Language/List"); }
+  game::GraphicsQualityChanger& Quality() {
+    return Get<game::GraphicsQualityChanger>(std::string(SHEET) + "/Graphics");
+  }
+  game::LocalizationsChanger& Languages() {
+    return Get<game::LocalizationsChanger>(std::string(SHEET) + "/Language/List");
+  }
   std::vector<bool> QualitySelection() {
     std::vector<bool> shown;
     for (const auto& button : Quality().qualityButtons) shown.push_back(Selected(*button));
@@ -92,8 +96,9 @@ TEST_F(SettingsScreenTest, TheSettingsObjectOpensTheScreenWithTheVersionAndTheCu
   EXPECT_EQ(version.substr(1), game::SettingsCanvas::ApplicationVersion());
   // Numbers between dots, as the build names itself ("0.1.0").
   EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << version;
-  EXPECT_TRUE(std::all_of(version.begin() + 1, version.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); }))
-      << version;
+  EXPECT_TRUE(std::all_of(version.begin() + 1, version.end(), [](char c) {
+    return c == '.' || (c >= '0' && c <= '9');
+  })) << version;
   EXPECT_EQ(QualitySelection(), (std::vector<bool>{false, true, false}));
   // One button per language, each named in its own language, the selected one marked.
   std::vector<std::string> names;
@@ -195,7 +200,8 @@ TEST_F(SettingsScreenTest, TheTutorialLineShowsHowFarItGotAndRestartsABegunOne) 
     const char* status;
     bool restartable;
   };
-  for (const Row& row : {Row{-1, "Ready", false}, Row{3, "In progress", true}, Row{6, "Done", true}, Row{9, "Done", true}}) {
+  for (const Row& row :
+       {Row{-1, "Ready", false}, Row{3, "In progress", true}, Row{6, "Done", true}, Row{9, "Done", true}}) {
     SCOPED_TRACE(row.completed);
     if (row.completed < 0) engine::PlayerStore::DeleteKey(Constants::KEY_COMPLETED_TUT_INDEX);
     else game::PrefsManager::SaveInt(Constants::KEY_COMPLETED_TUT_INDEX, row.completed);

@@ -183,7 +183,8 @@ TEST_F(ChunkInstanceTest, PropsSitOnTheGroundWithTheirLibraryModelOrAWarningRive
   engine::SceneObject& typoProp = *instance.PropInstances()[1];
   EXPECT_TRUE(typoProp.Children().empty());
   const Vector3 t = typoProp.GetTransform().Position();
-  EXPECT_LT(engine::Rotation::Angle(typoProp.GetTransform().Rotation(), terrain->GetRotationAtPosition(t.x, t.z)), 1e-3f);
+  EXPECT_LT(engine::Rotation::Angle(typoProp.GetTransform().Rotation(), terrain->GetRotationAtPosition(t.x, t.z)),
+            1e-3f);
 
   const auto* bed = instance.PropInstances()[2]->GetComponent<game::River>();
   ASSERT_NE(bed, nullptr);
@@ -239,7 +240,9 @@ TEST_F(ChunkInstanceTest, ADrawnDefinitionIsClonedBesideItsLibraryModelAndBareCo
   const engine::SceneObject& bucket = *clone.Children().at(0);
   ASSERT_EQ(bucket.Children().size(), 1u);
   const engine::Transform& placed = bucket.Children()[0]->GetTransform();
-  EXPECT_LT(engine::Rotation::Angle(placed.LocalRotation(), engine::Rotation::AngleAxis(90.0f, Vector3(1.0f, 0.0f, 0.0f))), 1e-3f);
+  EXPECT_LT(
+      engine::Rotation::Angle(placed.LocalRotation(), engine::Rotation::AngleAxis(90.0f, Vector3(1.0f, 0.0f, 0.0f))),
+      1e-3f);
   EXPECT_EQ(placed.LocalScale(), Vector3(0.01f));
 
   const engine::SceneObject& wallProp = *instance.PropInstances()[1];

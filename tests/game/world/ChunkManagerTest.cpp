@@ -22,7 +22,8 @@ std::string Template(const std::string& name, int props, const std::string& extr
   std::string children;
   for (int i = 0; i < props; ++i) {
     if (!children.empty()) children += ",";
-    children += R"({"name": "P)" + std::to_string(i) + R"(", "transform": {"position": [)" + std::to_string(i * 6 - 140) +
+    children += R"({"name": "P)" + std::to_string(i) + R"(", "transform": {"position": [)" +
+                std::to_string(i * 6 - 140) +
                 R"(, 0, 30]}, "components": [{"type": "PrefabInstance", "fields": {"prefabName": "Pine"}}]})";
   }
   if (!extra.empty()) children += (children.empty() ? "" : ",") + extra;
@@ -31,7 +32,8 @@ std::string Template(const std::string& name, int props, const std::string& extr
 
 std::string GroupFile(const std::vector<std::string>& names) {
   std::string list;
-  for (const std::string& name : names) list += (list.empty() ? "\"" : ", \"") + std::string("prefabs/chunks/") + name + "\"";
+  for (const std::string& name : names)
+    list += (list.empty() ? "\"" : ", \"") + std::string("prefabs/chunks/") + name + "\"";
   return R"({"asset": "SO_ChunkGroup", "fields": {"Prefabs": [)" + list + "]}}";
 }
 
@@ -53,21 +55,24 @@ ChunkSequenceItem FromGroup(game::SO_ChunkGroup* group, int amount) {
 class ChunkManagerTest : public WorldFixture {
  protected:
   void SetUp() override {
-    Load({{"prefabs/env/Pine1.json", R"({"prefab": {"name": "Pine1"}})"},
-          {"data/world/Environment.json",
-           R"({"asset": "SO_EnvironmentPrefabs", "fields": {"PrefabDefinitions": [{"_identifier": "Pine", "_prefab": ["prefabs/env/Pine1"]}]}})"},
-          {"prefabs/chunks/Start.json", Template("Start", 40)},
-          {"prefabs/chunks/B.json", Template("B", 2)},
-          {"prefabs/chunks/C.json", Template("C", 2)},
-          {"prefabs/chunks/D.json", Template("D", 2)},
-          {"prefabs/chunks/Ford.json",
-           Template("Ford", 1, R"({"name": "Water", "transform": {"position": [20, 0, 0], "scale": [1000, 1, 1]}, "components": [{"type": "River"}]})")},
-          {"prefabs/chunks/Wild1.json", Template("Wild1", 3)},
-          {"prefabs/chunks/Wild2.json", Template("Wild2", 3)},
-          {"data/world/Trio.json", GroupFile({"B", "C", "D"})},
-          {"data/world/Single.json", GroupFile({"B"})},
-          {"data/world/Empty.json", GroupFile({})},
-          {"data/world/OutOfBounds.json", GroupFile({"Wild1", "Wild2"})}});
+    Load(
+        {{"prefabs/env/Pine1.json", R"({"prefab": {"name": "Pine1"}})"},
+         {"data/world/Environment.json",
+          R"({"asset": "SO_EnvironmentPrefabs", "fields": {"PrefabDefinitions": [{"_identifier": "Pine", "_prefab": ["prefabs/env/Pine1"]}]}})"},
+         {"prefabs/chunks/Start.json", Template("Start", 40)},
+         {"prefabs/chunks/B.json", Template("B", 2)},
+         {"prefabs/chunks/C.json", Template("C", 2)},
+         {"prefabs/chunks/D.json", Template("D", 2)},
+         {"prefabs/chunks/Ford.json",
+          Template(
+              "Ford", 1,
+              R"({"name": "Water", "transform": {"position": [20, 0, 0], "scale": [1000, 1, 1]}, "components": [{"type": "River"}]})")},
+         {"prefabs/chunks/Wild1.json", Template("Wild1", 3)},
+         {"prefabs/chunks/Wild2.json", Template("Wild2", 3)},
+         {"data/world/Trio.json", GroupFile({"B", "C", "D"})},
+         {"data/world/Single.json", GroupFile({"B"})},
+         {"data/world/Empty.json", GroupFile({})},
+         {"data/world/OutOfBounds.json", GroupFile({"Wild1", "Wild2"})}});
   }
   engine::Prefab* Chunk(const std::string& name) { return &Asset<engine::Prefab>("prefabs/chunks/" + name); }
   game::SO_ChunkGroup* Group(const std::string& name) { return &Asset<game::SO_ChunkGroup>("data/world/" + name); }
@@ -89,7 +94,8 @@ class ChunkManagerTest : public WorldFixture {
   }
   static std::map<int, std::string> Shown(const game::ChunkManager& manager) {
     std::map<int, std::string> shown;
-    for (const auto& [index, instance] : manager.ChunkInstances()) shown[index] = instance ? instance->PrefabName() : "gone";
+    for (const auto& [index, instance] : manager.ChunkInstances())
+      shown[index] = instance ? instance->PrefabName() : "gone";
     return shown;
   }
   static bool OutOfBounds(const std::string& name) { return name == "Wild1" || name == "Wild2"; }
@@ -99,10 +105,10 @@ class ChunkManagerTest : public WorldFixture {
 };
 
 TEST_F(ChunkManagerTest, TheSequenceIsBuiltFromItemsAndGroupDrawsWithTheMessagesForBadItems) {
-  game::ChunkManager& manager = World({Specific(Chunk("Start"), 2), FromGroup(Group("Trio"), 5), Specific(nullptr, 1),
-                                       FromGroup(Group("Empty"), 3), FromGroup(Group("Empty"), 0), FromGroup(Group("Trio"), 0),
-                                       FromGroup(Group("Single"), 2), Specific(Chunk("Start"), -1),
-                                       ChunkSequenceItem{static_cast<ItemType>(7), nullptr, nullptr, 1}});
+  game::ChunkManager& manager = World(
+      {Specific(Chunk("Start"), 2), FromGroup(Group("Trio"), 5), Specific(nullptr, 1), FromGroup(Group("Empty"), 3),
+       FromGroup(Group("Empty"), 0), FromGroup(Group("Trio"), 0), FromGroup(Group("Single"), 2),
+       Specific(Chunk("Start"), -1), ChunkSequenceItem{static_cast<ItemType>(7), nullptr, nullptr, 1}});
   constexpr int32_t SEED = 99;
   engine::Random::InitState(SEED);
   manager.ResetChunkManager();
@@ -170,10 +176,12 @@ TEST_F(ChunkManagerTest, ASharedCopyLetsTheEarlierInstanceFinishBeforeItMovesAnd
   StepFrames(1);  // chunk 2 needs the same copy at x 600: chunk 1 finishes first, where it belongs
   ASSERT_EQ(first.PropInstances().size(), 40u);
   EXPECT_EQ(first.ProcessingStatus(), "Loaded");
-  for (size_t i = 0; i < 40; ++i) EXPECT_EQ(first.PropInstances()[i]->GetTransform().Position().x, 300.0f + 6.0f * i - 140.0f);
+  for (size_t i = 0; i < 40; ++i)
+    EXPECT_EQ(first.PropInstances()[i]->GetTransform().Position().x, 300.0f + 6.0f * i - 140.0f);
   StepFrames(2);
   EXPECT_EQ(Shown(manager), (std::map<int, std::string>{{0, "Start"}, {1, "Start"}, {2, "Start"}}));
-  EXPECT_EQ(manager.ChunkInstances().at(2)->PropInstances().back()->GetTransform().Position().x, 600.0f + 6.0f * 39 - 140.0f);
+  EXPECT_EQ(manager.ChunkInstances().at(2)->PropInstances().back()->GetTransform().Position().x,
+            600.0f + 6.0f * 39 - 140.0f);
 
   // Back over the boundary: chunk -1 is built again (out of bounds, from a fresh draw) and chunk 2 goes.
   engine::Ref<game::ChunkInstance> released = manager.ChunkInstances().at(2);

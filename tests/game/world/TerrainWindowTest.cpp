@@ -49,7 +49,8 @@ class TerrainWindowTest : public WorldFixture {
     const Vector3 corner = chunk.GetTransform().Position();
     for (int z = 0; z < data.HeightmapResolution(); z += 4) {
       for (int x = 0; x < data.HeightmapResolution(); x += 4) {
-        const float ground = manager->GetHeightAtPosition(corner.x + x * data.CellSizeX(), corner.z + z * data.CellSizeZ());
+        const float ground =
+            manager->GetHeightAtPosition(corner.x + x * data.CellSizeX(), corner.z + z * data.CellSizeZ());
         const float expected = std::clamp((ground - corner.y) / data.Size().y, 0.0f, 1.0f);
         if (std::abs(data.GetNormalizedHeight(x, z) - expected) > 1e-4f) return false;
       }

@@ -82,7 +82,8 @@ TEST_F(WorldRunTest, FiveKilometresDownhillKeepThreeChunksOfEachKindAndLeaveNoth
     // A real frame lasts far longer than a chunk's grid takes: its result is ready by the next one.
     engine->Tasks().WaitIdle();
     ASSERT_EQ(chunks->ChunkInstances().size(), 3u) << "at x " << x;
-    for (int slot = 0; slot < 3; ++slot) ASSERT_NE(terrain->ChunkInSlot(slot), nullptr) << "slot " << slot << " at x " << x;
+    for (int slot = 0; slot < 3; ++slot)
+      ASSERT_NE(terrain->ChunkInSlot(slot), nullptr) << "slot " << slot << " at x " << x;
     if (frame % 10 == 0) {
       // Replaced chunks go when their successors arrive, released instances when they have emptied.
       mostTerrainChunks = std::max(mostTerrainChunks, Count(true));

@@ -3,15 +3,15 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/AnimationTypes.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/PlatformTypes.h"
 #include "engine/reflect/AssetRegistry.h"
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/Prefab.h"
-#include "engine/platform/PlatformTypes.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/anim/AnimationTypes.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/store/PlayerStore.h"
 #include "engine/text/Localization.h"
@@ -138,8 +138,9 @@ TEST_F(GameplayServicesScreenTest, TheWindowFitsEveryAspectFromPortraitToUltraWi
   ASSERT_TRUE(screen->IsShown());
   engine::Canvas* canvas = screen->GetComponent<engine::Canvas>();
   ASSERT_NE(canvas, nullptr);
-  for (const engine::Vector2& size : {engine::Vector2(1280, 720), engine::Vector2(1024, 768), engine::Vector2(2560, 1080),
-                                      engine::Vector2(1080, 1920), engine::Vector2(1170, 2532)}) {
+  for (const engine::Vector2& size :
+       {engine::Vector2(1280, 720), engine::Vector2(1024, 768), engine::Vector2(2560, 1080),
+        engine::Vector2(1080, 1920), engine::Vector2(1170, 2532)}) {
     SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
     canvas->UpdateLayout(size);
     for (const char* path : {"Panel/Window", "Panel/Window/List", "Panel/Window/Close"}) {

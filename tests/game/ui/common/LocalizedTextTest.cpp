@@ -21,17 +21,19 @@ using engine::LogLevel;
 using game::LocalizedText;
 
 engine::ContentFile File(const std::string& code, const std::string& name, const std::string& entries) {
-  return {code + ".strings", code + ".strings", "[locale]\ncode = " + code + "\nname = " + name + "\n[Texts]\n" + entries};
+  return {code + ".strings", code + ".strings",
+          "[locale]\ncode = " + code + "\nname = " + name + "\n[Texts]\n" + entries};
 }
 
 class LocalizedTextTest : public testing_support::HeadlessFixture {
  protected:
   void SetUp() override {
     localization.SetSystemLanguage("");
-    ASSERT_TRUE(localization
-                    .LoadFiles({File("en", "English", "LANDED = Landed!\nCRASHED = Crashed!\nRESULT = {who} flew {m} m\n"),
-                                File("de", "German", "LANDED = Gelandet!\nCRASHED = Abgestürzt!\nRESULT = {who} flog {m} m\n")})
-                    .ok);
+    ASSERT_TRUE(
+        localization
+            .LoadFiles({File("en", "English", "LANDED = Landed!\nCRASHED = Crashed!\nRESULT = {who} flew {m} m\n"),
+                        File("de", "German", "LANDED = Gelandet!\nCRASHED = Abgestürzt!\nRESULT = {who} flog {m} m\n")})
+            .ok);
   }
 
   // A label with its authored text and a LocalizedText, optionally preset on an entry.
@@ -99,9 +101,10 @@ TEST_F(LocalizedTextTest, InitSmartFillsTheVariablesInTheirOwnOrderAndWarnsOfACo
 
   label.InitSmart("RESULT", {"12", "Cy", "extra"});
   EXPECT_EQ(Shown(label), "Cy flew 12 m");
-  EXPECT_EQ(log.Texts(LogLevel::Warning),
-            std::vector<std::string>{
-                "LocalizedText on \"Result\": 3 values for the 2 variables of \"RESULT\"; the extra values are left out"});
+  EXPECT_EQ(
+      log.Texts(LogLevel::Warning),
+      std::vector<std::string>{
+          "LocalizedText on \"Result\": 3 values for the 2 variables of \"RESULT\"; the extra values are left out"});
 }
 
 TEST_F(LocalizedTextTest, ADestroyedLabelNoLongerFollowsTheLocale) {

@@ -27,7 +27,9 @@ class MenuCanvasTest : public testing_support::HeadlessFixture {
     return screen;
   }
   static bool Shown(const game::MenuCanvas& screen) { return screen.GetComponent<engine::Canvas>()->Enabled(); }
-  static engine::CanvasGroup& Group(const game::MenuCanvas& screen) { return *screen.GetComponent<engine::CanvasGroup>(); }
+  static engine::CanvasGroup& Group(const game::MenuCanvas& screen) {
+    return *screen.GetComponent<engine::CanvasGroup>();
+  }
 };
 
 // Every screen under the manager starts hidden; one that keeps its own visibility stays as authored, and

@@ -106,8 +106,9 @@ TEST_F(StorageNoticeTest, AFailingFlushShowsTheLocalizedNoticeOnceAndItHidesInTi
   UiFrames(1);
   ASSERT_TRUE(notice->IsShowing());
   EXPECT_EQ(notice->messageTxt->localizedString.Entry(), StorageNotice::LOC_KEY_CANNOT_WRITE);
-  EXPECT_NE(Message().find("Das Speichern in " + storeDirectory.Path().string() + " ist fehlgeschlagen (database is locked)"),
-            std::string::npos)
+  EXPECT_NE(
+      Message().find("Das Speichern in " + storeDirectory.Path().string() + " ist fehlgeschlagen (database is locked)"),
+      std::string::npos)
       << Message();
 
   // The next flush lands: the record line celebrates again.

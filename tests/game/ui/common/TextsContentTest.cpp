@@ -26,15 +26,14 @@ using testing_support::ContentDirectory;
 
 // What the rest of the content expects of the string table, gathered from every JSON file.
 struct ContentUses {
-  std::set<std::string> componentIds;                      // SO_BicycleComponent ids
+  std::set<std::string> componentIds;                     // SO_BicycleComponent ids
   std::set<std::pair<std::string, std::string>> presets;  // localized-string records: (table, entry)
-  std::vector<std::pair<std::string, int>> hintCounts;     // (file, hintsCount)
+  std::vector<std::pair<std::string, int>> hintCounts;    // (file, hintsCount)
 };
 
 void Walk(const nlohmann::json& node, const std::string& file, ContentUses& uses) {
   if (node.is_object()) {
-    if (node.value("asset", "") == "SO_BicycleComponent" && node.contains("fields") &&
-        node["fields"].contains("id")) {
+    if (node.value("asset", "") == "SO_BicycleComponent" && node.contains("fields") && node["fields"].contains("id")) {
       uses.componentIds.insert(node["fields"]["id"].get<std::string>());
     }
     const auto table = node.find("table");

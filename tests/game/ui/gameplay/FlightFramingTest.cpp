@@ -55,7 +55,8 @@ class FlightFramingTest : public GameplayFixture {
 // From the run-up through the flight to the landing or the crash, the bicycle never passes under the distance
 // strip's labels, on a wide, a 16:9 and a 4:3 screen; and it stays on the screen.
 TEST_F(FlightFramingTest, TheBicycleStaysClearOfTheDistanceLabelsThroughAWholeAttempt) {
-  for (const engine::Vector2& size : {engine::Vector2(1920, 1080), engine::Vector2(1024, 768), engine::Vector2(2560, 1080)}) {
+  for (const engine::Vector2& size :
+       {engine::Vector2(1920, 1080), engine::Vector2(1024, 768), engine::Vector2(2560, 1080)}) {
     SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
     engine::Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
     screenSize = size;
@@ -70,7 +71,8 @@ TEST_F(FlightFramingTest, TheBicycleStaysClearOfTheDistanceLabelsThroughAWholeAt
           << "off the screen at frame " << frame;
       for (const char* label : {"Safe/Minimap/FlightDistance", "Safe/Minimap/ComponentDistance"}) {
         const engine::UiRect rect = Get<engine::RectTransform>(label).ScreenRect();
-        const bool overlap = shown.x < rect.XMax() && rect.x < shown.XMax() && shown.y < rect.YMax() && rect.y < shown.YMax();
+        const bool overlap =
+            shown.x < rect.XMax() && rect.x < shown.XMax() && shown.y < rect.YMax() && rect.y < shown.YMax();
         clashes += overlap;
       }
     }

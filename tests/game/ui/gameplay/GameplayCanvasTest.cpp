@@ -4,8 +4,8 @@
 
 #include "engine/platform/Input.h"
 #include "engine/platform/InputState.h"
-#include "engine/ui/Button.h"
 #include "engine/text/Localization.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Text.h"
 #include "game/bicycle/SO_BicycleComponent.h"
@@ -40,7 +40,9 @@ class GameplayCanvasTest : public GameplayFixture {
   }
   bool InFlightUiShown() const { return Active("Safe/Controls") && Active("Safe/Minimap") && Active("Safe/EnergyBar"); }
   bool NavigationShown() const { return Active("Safe/Home") && Active("Safe/Restart"); }
-  std::string TitleKey() const { return Get<game::LocalizedText>(std::string(PANEL) + "Title").localizedString.Entry(); }
+  std::string TitleKey() const {
+    return Get<game::LocalizedText>(std::string(PANEL) + "Title").localizedString.Entry();
+  }
   const engine::Text& PanelText(const std::string& path) const { return Get<engine::Text>(PANEL + path); }
   bool ButtonShown(const char* name) const { return Object(std::string(PANEL) + "Buttons/" + name).ActiveSelf(); }
 };
@@ -71,11 +73,11 @@ TEST_F(GameplayCanvasTest, TheScreenStartsInFlightWithTheEndScreensHidden) {
   EXPECT_FALSE(RewardShown());
   // The elements the tutorial points at, those it listens on with an event trigger.
   using Id = game::Enums::TutorialObjectID;
-  for (const auto& [path, id, listened] : {std::tuple{"Safe/Controls/LeanUp", Id::LeanUp, true},
-                                          std::tuple{"Safe/Controls/LeanDown", Id::LeanDown, true},
-                                          std::tuple{"Safe/Controls/PedalTrack/Pedal", Id::Pedal, true},
-                                          std::tuple{"Safe/Controls/PedalTrack", Id::SpeedPanel, false},
-                                          std::tuple{"Safe/EnergyBar", Id::EnergyBar, false}}) {
+  for (const auto& [path, id, listened] :
+       {std::tuple{"Safe/Controls/LeanUp", Id::LeanUp, true}, std::tuple{"Safe/Controls/LeanDown", Id::LeanDown, true},
+        std::tuple{"Safe/Controls/PedalTrack/Pedal", Id::Pedal, true},
+        std::tuple{"Safe/Controls/PedalTrack", Id::SpeedPanel, false},
+        std::tuple{"Safe/EnergyBar", Id::EnergyBar, false}}) {
     EXPECT_EQ(Get<game::TutorialObject>(path).ID(), id) << path;
     EXPECT_EQ(Object(path).GetComponent<engine::EventTrigger>() != nullptr, listened) << path;
   }
@@ -98,9 +100,10 @@ TEST_F(GameplayCanvasTest, TheLayoutFitsEveryAspectFromPortraitToUltraWideWithou
   const auto overlap = [](const engine::UiRect& a, const engine::UiRect& b) {
     return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
   };
-  for (const engine::Vector2& size : {engine::Vector2(1280, 720), engine::Vector2(2560, 1080), engine::Vector2(1024, 768),
-                                      engine::Vector2(2400, 1080), engine::Vector2(1080, 1920), engine::Vector2(800, 600),
-                                      engine::Vector2(1170, 2532), engine::Vector2(1280, 800)}) {
+  for (const engine::Vector2& size :
+       {engine::Vector2(1280, 720), engine::Vector2(2560, 1080), engine::Vector2(1024, 768),
+        engine::Vector2(2400, 1080), engine::Vector2(1080, 1920), engine::Vector2(800, 600),
+        engine::Vector2(1170, 2532), engine::Vector2(1280, 800)}) {
     SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
     Layout(size);
     for (const std::string& path : inside) {
@@ -129,7 +132,8 @@ TEST_F(GameplayCanvasTest, ALandingShowsTheLandedScreenAfterItsWaitInGameTime) {
   struct Case {
     bool record;
     float wait;
-  } cases[] = {{false, game::GameplayCanvas::SHOW_UI_WAIT_TIME}, {true, game::GameplayCanvas::RECORD_SHOW_UI_WAIT_TIME}};
+  } cases[] = {{false, game::GameplayCanvas::SHOW_UI_WAIT_TIME},
+               {true, game::GameplayCanvas::RECORD_SHOW_UI_WAIT_TIME}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record ? "record" : "no record");
     game::PrefsManager::SaveFloat(game::Constants::KEY_BEST_DISTANCE, 100.0f);

@@ -6,8 +6,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/services/LocalGameServices.h"
 #include "engine/render/Screen.h"
+#include "engine/services/LocalGameServices.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"

@@ -1,10 +1,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/bicycle/SO_BicycleComponentsCatalog.h"
 #include "game/core/Constants.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/PrefsManager.h"
 #include "game/progress/SO_ComponentUnlockingData.h"
-#include "game/bicycle/SO_BicycleComponentsCatalog.h"
 #include "game/ui/gameplay/MinimapController.h"
 #include "tests/game/ui/gameplay/GameplayFixture.h"
 
@@ -23,13 +23,11 @@ TEST(MinimapPlacementTest, MarkersSitOnTheWindowOfTheFlight) {
     float markX;
   } cases[] = {
       {-50.0f, 300.0f, -550.0f, -200.0f},  // behind the last contact: left of the strip's start, no lower limit
-      {0.0f, 300.0f, -500.0f, -200.0f},
-      {500.0f, 300.0f, 0.0f, -200.0f},     // the middle; the mark still at b / 1000
-      {800.0f, 300.0f, 0.0f, -500.0f},     // the window slides: the mark reaches the left end
-      {1200.0f, 300.0f, 0.0f, -500.0f},    // passed by more than 500 m, it sticks there
-      {600.0f, 1000.0f, 0.0f, 400.0f},
-      {100.0f, 2500.0f, -400.0f, 500.0f},  // far ahead: the right end
-      {100.0f, 0.0f, -400.0f, -500.0f},    // no best distance
+      {0.0f, 300.0f, -500.0f, -200.0f},   {500.0f, 300.0f, 0.0f, -200.0f},  // the middle; the mark still at b / 1000
+      {800.0f, 300.0f, 0.0f, -500.0f},   // the window slides: the mark reaches the left end
+      {1200.0f, 300.0f, 0.0f, -500.0f},  // passed by more than 500 m, it sticks there
+      {600.0f, 1000.0f, 0.0f, 400.0f},    {100.0f, 2500.0f, -400.0f, 500.0f},  // far ahead: the right end
+      {100.0f, 0.0f, -400.0f, -500.0f},                                        // no best distance
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "d " << c.d << ", mark " << c.mark);
@@ -135,7 +133,8 @@ TEST_F(MinimapControllerTest, WithoutABestDistanceTheFlagIsHiddenAndTheBicycleMa
   EXPECT_GT(minimap->lineLenght, 0.0f);
   const float d = records->CurrentAttemptDistance();
   EXPECT_FLOAT_EQ(X("PathLine/Bicycle"), MinimapController::TriangleX(d, minimap->lineLenght));
-  EXPECT_EQ(Get<engine::Text>(std::string(MAP) + "FlightDistance").GetText(), MinimapController::FormatFlightDistance(d));
+  EXPECT_EQ(Get<engine::Text>(std::string(MAP) + "FlightDistance").GetText(),
+            MinimapController::FormatFlightDistance(d));
 }
 
 class MinimapWithRecordTest : public MinimapControllerTest {

@@ -70,7 +70,9 @@ class PedalControllerTest : public GameplayFixture {
   }
   Vector3 Icon() const { return pedal->GetTransform().Position(); }
   bool GuideShown() const { return Object(std::string(TRACK) + "PropellerDotCircle").ActiveSelf(); }
-  float CircleAngle() const { return Object(std::string(TRACK) + "Pedal/DotCircle").GetTransform().LocalEulerAngles().z; }
+  float CircleAngle() const {
+    return Object(std::string(TRACK) + "Pedal/DotCircle").GetTransform().LocalEulerAngles().z;
+  }
 
   CountingDevice device;
   engine::DeviceBackend* previousDevice = nullptr;
@@ -114,8 +116,11 @@ TEST_F(PedalControllerTest, OnlyTheVerticalTravelMovesTheIconAlongItsTrackAndThe
   struct Case {
     Vector2 drag;
     float expectedShare;  // of the way from home to the destination
-  } cases[] = {{{300.0f, 0.0f}, 0.0f},       {{-250.0f, -80.0f}, 0.0f}, {{180.0f, span * 0.5f}, 0.5f},
-               {{0.0f, span * 0.25f}, 0.25f}, {{0.0f, span - 0.5f}, (span - 0.5f) / span}};
+  } cases[] = {{{300.0f, 0.0f}, 0.0f},
+               {{-250.0f, -80.0f}, 0.0f},
+               {{180.0f, span * 0.5f}, 0.5f},
+               {{0.0f, span * 0.25f}, 0.25f},
+               {{0.0f, span - 0.5f}, (span - 0.5f) / span}};
   BeginDrag();
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "drag " << c.drag.x << ", " << c.drag.y);

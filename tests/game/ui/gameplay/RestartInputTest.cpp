@@ -64,11 +64,10 @@ TEST_F(RestartInputTest, NothingRestartsOnceTheGameIsCompletedUntilTheEndingIsOv
   struct Case {
     const char* name;
     std::function<void()> begin, end;
-  } cases[] = {
-      {"riding up to the aeroplane", [this] { bike->GetSceneObject().AddComponent<game::AI_GameEnd>(); },
-       [this] { bike->ResetBicycle(); }},
-      {"the ending playing", [this] { bike->GetSceneObject().SetActive(false); },
-       [this] { bike->GetSceneObject().SetActive(true); }}};
+  } cases[] = {{"riding up to the aeroplane", [this] { bike->GetSceneObject().AddComponent<game::AI_GameEnd>(); },
+                [this] { bike->ResetBicycle(); }},
+               {"the ending playing", [this] { bike->GetSceneObject().SetActive(false); },
+                [this] { bike->GetSceneObject().SetActive(true); }}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // No fade running, which would refuse the reset anyway.
