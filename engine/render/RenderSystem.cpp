@@ -75,13 +75,11 @@ RenderSystem::RenderSystem(std::filesystem::path shaderDirectory)
   glBindBuffer(GL_ARRAY_BUFFER, trailBuffer);
   const auto trailStride = static_cast<GLsizei>(TrailRibbon::VERTEX_FLOATS * sizeof(float));
   glEnableVertexAttribArray(Shader::ATTRIBUTE_POSITION);
-  glVertexAttribPointer(Shader::ATTRIBUTE_POSITION, 3, GL_FLOAT, GL_FALSE, trailStride, reinterpret_cast<void*>(0));
+  glVertexAttribPointer(Shader::ATTRIBUTE_POSITION, 3, GL_FLOAT, GL_FALSE, trailStride, GlBufferOffset(0));
   glEnableVertexAttribArray(Shader::ATTRIBUTE_COLOR);
-  glVertexAttribPointer(Shader::ATTRIBUTE_COLOR, 4, GL_FLOAT, GL_FALSE, trailStride,
-                        reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(Shader::ATTRIBUTE_COLOR, 4, GL_FLOAT, GL_FALSE, trailStride, GlBufferOffset(3 * sizeof(float)));
   glEnableVertexAttribArray(Shader::ATTRIBUTE_UV);
-  glVertexAttribPointer(Shader::ATTRIBUTE_UV, 2, GL_FLOAT, GL_FALSE, trailStride,
-                        reinterpret_cast<void*>(7 * sizeof(float)));
+  glVertexAttribPointer(Shader::ATTRIBUTE_UV, 2, GL_FLOAT, GL_FALSE, trailStride, GlBufferOffset(7 * sizeof(float)));
   glBindVertexArray(0);
   // Until a light casts shadows the shadow unit holds a tiny map, so samplers always see a complete texture.
   shadowTarget = std::make_unique<RenderTarget>(1, 1, RenderTargetKind::ShadowDepth);
