@@ -1,5 +1,7 @@
 #include "game/shed/ShedInputManager.h"
 
+#include "game/shed/ShedCameraOperator.h"
+
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
@@ -77,6 +79,9 @@ void ShedInputManager::HandleClick(const engine::Vector3& clickPosition, bool is
   (void)isDoubleClick;
   (void)isLongTap;
   if (!registered) return;
+  const bool onInterface = pressBeganOnInterface || ShedCameraOperator::IsPointerOverUIObject();
+  pressBeganOnInterface = false;
+  if (onInterface) return;
   if (engine::Camera* camera = MainCamera()) {
     const engine::Vector2 pointer = PointerPosition();
     const engine::Vector2 viewport(pointer.x / static_cast<float>(camera->PixelWidth()),
@@ -122,6 +127,8 @@ void ShedInputManager::ForceFlashlightOff() {
 void ShedInputManager::Update() {
   if (!registered) return;
   timeElapsedSinceLastMissedClick += engine::Time::DeltaTime();
+  if (engine::Input::TouchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began)
+    pressBeganOnInterface = ShedCameraOperator::IsPointerOverUIObject();
   if (!FlashlightActive()) wheelZoom = false;
   const int fingers = engine::Input::TouchCount();
   const bool zoomIn = (FlashlightActive() && fingers > 1) || (ZoomedIn() && fingers >= 1) || wheelZoom;

@@ -77,6 +77,9 @@ class ShedInputManager : public Singleton<ShedInputManager> {
   engine::CameraRay ray;
   engine::RaycastHit hit;
   float timeElapsedSinceLastMissedClick = 0.0f;
+  // The press of the tap to come began on the interface: the tap is the interface's (a screen's button), not
+  // the room's, even when that button closed its screen before the tap is reported.
+  bool pressBeganOnInterface = false;
   float zoomTarget = 0.0f;
   bool isUsingInteractable = false;
   bool flashlightAllowed = true;

@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/audio/MenuAudioManager.h"
@@ -104,6 +105,36 @@ TEST_F(ShedInteractionTest, AfterTheSettingsCloseTheBenchAnswersAtOnce) {
   settings.ExitCanvas();
   bench->Interact();
   EXPECT_TRUE(bench->viewpointLink->ViewpointActive());
+  EXPECT_TRUE(input->IsUsingInteractable());
+}
+
+// A tap on the interface belongs to the interface, also when the button it pressed closed its screen before
+// the tap is reported: the room behind the button must not answer it.
+TEST_F(ShedInteractionTest, ATapThatBeganOnTheInterfaceNeverReachesTheRoom) {
+  engine::SceneObject& cover = Create("Cover");
+  auto& rect = cover.AddComponent<engine::RectTransform>();
+  rect.anchorMin = engine::Vector2(0.0f, 0.0f);
+  rect.anchorMax = engine::Vector2(1.0f, 1.0f);
+  rect.sizeDelta = engine::Vector2(0.0f, 0.0f);
+  cover.AddComponent<engine::Canvas>();
+  cover.AddComponent<engine::Image>().raycastTarget = true;
+  Frames(1);
+  LookAt(TapPoint(*radio));
+  const engine::Vector2 onRadio = ScreenPoint(TapPoint(*radio));
+
+  TapAt(onRadio);
+  EXPECT_FALSE(input->IsUsingInteractable());
+
+  state.PointerDown(TAP_FINGER, onRadio, false);
+  Frames(1);
+  cover.SetActive(false);  // the pressed button closes its screen
+  state.PointerUp(TAP_FINGER, onRadio);
+  Frames(1);
+  EXPECT_FALSE(input->IsUsingInteractable());
+
+  Frames(30);  // no double tap
+  GiveRadioAScreen();
+  TapAt(onRadio);
   EXPECT_TRUE(input->IsUsingInteractable());
 }
 
