@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/style-tools.sh
-style_tools_ready "$CLANG_FORMAT" "$CLANG_TIDY" "$RUN_CLANG_TIDY" codespell
+style_tools_ready git "$CLANG_FORMAT" "$CLANG_TIDY" "$RUN_CLANG_TIDY" codespell
 build=${1:-build/asan}
 jobs=${STYLE_JOBS:-$(nproc)}
 failed=()
