@@ -19,7 +19,7 @@ std::string ReplayFlight::Begin(engine::Engine& engine, const engine::AssetRegis
   nextFrame = 0;
   stepsExpected = 0;
   engine::PlayerStore::Use(replay.MakeStore());
-  const std::string error = run.Build(engine, registry, AttemptRun::SetupOf(replay));
+  std::string error = run.Build(engine, registry, AttemptRun::SetupOf(replay));
   if (!error.empty()) return error;
   auto& flying = engine.Scenes().ActiveScene().CreateObject("ReplayPilot").AddComponent<ReplayPilot>();
   flying.bike = run.Bike();

@@ -27,7 +27,7 @@ std::vector<float> Ground() {
   std::vector<float> heights(RESOLUTION * RESOLUTION);
   for (int j = 0; j < RESOLUTION; ++j)
     for (int i = 0; i < RESOLUTION; ++i)
-      heights[static_cast<size_t>(j * RESOLUTION + i)] =
+      heights[static_cast<size_t>(j) * RESOLUTION + static_cast<size_t>(i)] =
           0.5f + 0.2f * std::sin(static_cast<float>(i) * 0.11f) * std::cos(static_cast<float>(j) * 0.07f);
   return heights;
 }
@@ -47,7 +47,8 @@ void BM_HeightFieldTriangles(benchmark::State& state) {
   std::vector<btVector3> centres;
   for (int box = 0; box < BOXES; ++box) {
     const float x = -CHUNK / 2.0f + CHUNK * static_cast<float>(box % 32) / 32.0f + 1.3f;
-    const float z = -CHUNK / 2.0f + CHUNK * static_cast<float>(box / 32) / 16.0f + 0.7f;
+    const int row = box / 32;  // whole rows of 32 boxes
+    const float z = -CHUNK / 2.0f + CHUNK * static_cast<float>(row) / 16.0f + 0.7f;
     centres.emplace_back(x, 0.0f, z);
   }
   const btVector3 half(0.35f, 0.35f, 0.35f);
