@@ -5,15 +5,17 @@
 #include "engine/core/Time.h"
 
 // Each call goes to Module.pedalwingPage, which web/BrowserPage.js sets up before main.
+// The bodies are JavaScript: the C++ formatter would break its operators (!== into != =).
+// clang-format off
 EM_JS(int, pedalwing_page_vibrate, (int milliseconds), { return Module.pedalwingPage.vibrate(milliseconds) ? 1 : 0; });
-EM_JS(int, pedalwing_page_open, (const char* url),
-      { return Module.pedalwingPage.openInNewTab(UTF8ToString(url)) ? 1 : 0; });
-EM_JS(void, pedalwing_page_wake_lock, (int wanted), { Module.pedalwingPage.setWakeLock(wanted != = 0); });
+EM_JS(int, pedalwing_page_open, (const char* url), { return Module.pedalwingPage.openInNewTab(UTF8ToString(url)) ? 1 : 0; });
+EM_JS(void, pedalwing_page_wake_lock, (int wanted), { Module.pedalwingPage.setWakeLock(wanted !== 0); });
 EM_JS(double, pedalwing_page_inset, (int side), { return Module.pedalwingPage.safeAreaInset(side); });
 EM_JS(int, pedalwing_page_obscured, (), { return Module.pedalwingPage.isObscured() ? 1 : 0; });
 EM_JS(int, pedalwing_page_take_hidden, (), { return Module.pedalwingPage.takeHiddenSinceLastCall() ? 1 : 0; });
 EM_JS(void, pedalwing_page_persist, (), { Module.pedalwingPage.persistFiles(); });
 EM_JS(void, pedalwing_page_started, (), { Module.pedalwingPage.frameLoopStarted(); });
+// clang-format on
 
 // For the page and the tools that drive it: how many frames the game has run (it can pause at one exactly).
 extern "C" EMSCRIPTEN_KEEPALIVE double pedalwing_frame_count() {
